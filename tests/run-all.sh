@@ -1,8 +1,9 @@
 #!/bin/bash
 # Installs what is missing, builds everything and runs every test: the rules
-# natively (plain and under AddressSanitizer and UBSan), the resource
-# read-back, the Win32 tests under Wine and the end-to-end tests of the real
-# exe under Wine on Xvfb. Ends with one line: "N passed, N failed".
+# natively (plain and under AddressSanitizer and UBSan), the release package
+# and a second build that must match it byte for byte, the resource
+# read-back, the Win32 tests under Wine and the end-to-end tests of the
+# shipped exe under Wine on Xvfb. Ends with one line: "N passed, N failed".
 set -u
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -85,7 +86,23 @@ if ! sh tools/build.sh > "$logs/build-win.log" 2>&1; then
     echo "$passed passed, $((failed + 1)) failed"
     exit 1
 fi
-exe="$top/build/win/Zintora.exe"
+
+# What ships is what is tested: the resource read-back and the end-to-end
+# tests run the exe taken out of the release zip, not the build tree's copy.
+if ! sh tools/package.sh > "$logs/package.log" 2>&1; then
+    tail -n 40 "$logs/package.log"
+    echo "$passed passed, $((failed + 1)) failed"
+    exit 1
+fi
+rm -rf build/shipped
+unzip -q "build/dist/Zintora-$(cat VERSION)-win32.zip" -d build/shipped
+exe="$top/build/shipped/Zintora/Zintora.exe"
+
+python3 tests/package/test_package.py build/dist > "$logs/package-check.log" 2>&1
+tally "release package" "$logs/package-check.log"
+
+sh tools/check-reproducible.sh > "$logs/reproducible.log" 2>&1
+tally "reproducible build" "$logs/reproducible.log"
 
 python3 tests/resources/test_resources.py "$exe" > "$logs/resources.log" 2>&1
 tally "resources" "$logs/resources.log"
