@@ -131,5 +131,10 @@ if [ -f tests/e2e/run.py ]; then
     tally "end-to-end under Wine" "$logs/e2e.log"
 fi
 
+# The run command without a display, as a new user runs it: the screenshot
+# of its demo must show a stroke of each tool in its colour.
+python3 tests/demo/check_demo.py > "$logs/demo.log" 2>&1
+tally "run command's demo" "$logs/demo.log"
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
