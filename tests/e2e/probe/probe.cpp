@@ -413,6 +413,32 @@ int cmdMetrics(const std::vector<std::wstring>& a) {
     return kOk;
 }
 
+// Bits per pixel and dots per inch as programs see them: tells whether the
+// X screen's depth and the prefix's LogPixels have reached Wine.
+int cmdDisplay(const std::vector<std::wstring>& a) {
+    need(a, 0, "display");
+    HDC screen = GetDC(nullptr);
+    line({dec(GetSystemMetrics(SM_CXSCREEN)), dec(GetSystemMetrics(SM_CYSCREEN)),
+          dec(GetDeviceCaps(screen, BITSPIXEL)), dec(GetDeviceCaps(screen, LOGPIXELSX))});
+    ReleaseDC(nullptr, screen);
+    return kOk;
+}
+
+// The client area's screen place and size; a dialog's controls are laid out
+// from there, in dialog units that grow with the font and the DPI.
+int cmdClient(const std::vector<std::wstring>& a) {
+    need(a, 1, "client HWND");
+    HWND h = existing(a[0]);
+    if (!h)
+        return kFailed;
+    POINT origin = {0, 0};
+    RECT r = {0, 0, 0, 0};
+    if (!ClientToScreen(h, &origin) || !GetClientRect(h, &r))
+        return kFailed;
+    line({dec(origin.x), dec(origin.y), dec(r.right), dec(r.bottom)});
+    return kOk;
+}
+
 int cmdGui(const std::vector<std::wstring>& a) {
     need(a, 1, "gui PID");
     DWORD pid = static_cast<DWORD>(num(a[0]));
@@ -634,6 +660,8 @@ const Entry kCommands[] = {
     {L"cursor", cmdCursor},
     {L"workarea", cmdWorkarea},
     {L"metrics", cmdMetrics},
+    {L"display", cmdDisplay},
+    {L"client", cmdClient},
     {L"gui", cmdGui},
     {L"procs", cmdProcs},
     {L"cmdline", cmdCmdline},
@@ -704,8 +732,8 @@ int main() {
             stderr,
             "usage: probe windows | children HWND | pixel X Y | pixels X Y W H | text HWND |\n"
             "  check HWND | focus | send HWND MSG WP LP | post HWND MSG WP LP | cursor |\n"
-            "  workarea | metrics | gui PID | procs | cmdline PID | target OUTFILE X Y W H |\n"
-            "  wait-window CLASS|- TITLE|- SECONDS | serve\n");
+            "  workarea | metrics | display | client HWND | gui PID | procs | cmdline PID |\n"
+            "  target OUTFILE X Y W H | wait-window CLASS|- TITLE|- SECONDS | serve\n");
         return kBadArgs;
     }
     std::wstring name = argv[1];
