@@ -63,8 +63,9 @@ def test_cjk_folder_works_for_wine_paths(s):
     (['pixel', '5', 'x'], 2),
     (['text', '0x7ffffff0'], 1),
     (['metrics', '1'], 2),
+    (['resize', '800'], 2),
 ], ids=['unknown-command', 'pixel-without-y', 'pixel-not-a-number', 'text-of-no-window',
-        'metrics-with-extra'])
+        'metrics-with-extra', 'resize-without-height'])
 def test_probe_rejects_misuse(s, args, rc):
     s.probe.run(*args, check=False)
     assert s.probe.last_rc == rc

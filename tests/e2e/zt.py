@@ -340,6 +340,10 @@ class Probe:
         """(x, y, width, height): the client area's screen origin and size."""
         return tuple(int(v) for v in self.run('client', '0x%x' % hwnd)[0].split('\t'))
 
+    def resize(self, width, height):
+        """Changes the primary screen's size (Wine's virtual desktop only)."""
+        self.run('resize', width, height)
+
     def gui(self, pid):
         """(gdi, user) object counts, None where Wine cannot tell."""
         f = self.run('gui', pid)[0].split('\t')

@@ -424,6 +424,21 @@ int cmdDisplay(const std::vector<std::wstring>& a) {
     return kOk;
 }
 
+// Changes the primary screen's size while programs run. Wine refuses it in
+// its plain mode; inside its virtual desktop the desktop takes the new size.
+int cmdResize(const std::vector<std::wstring>& a) {
+    need(a, 2, "resize W H");
+    DEVMODEW mode;
+    std::memset(&mode, 0, sizeof mode);
+    mode.dmSize = sizeof mode;
+    mode.dmPelsWidth = static_cast<DWORD>(num(a[0]));
+    mode.dmPelsHeight = static_cast<DWORD>(num(a[1]));
+    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+    LONG rc = ChangeDisplaySettingsExW(nullptr, &mode, nullptr, 0, nullptr);
+    line({dec(rc)});
+    return rc == DISP_CHANGE_SUCCESSFUL ? kOk : kFailed;
+}
+
 // The client area's screen place and size; a dialog's controls are laid out
 // from there, in dialog units that grow with the font and the DPI.
 int cmdClient(const std::vector<std::wstring>& a) {
@@ -667,6 +682,8 @@ const Entry kCommands[] = {
     {L"cmdline", cmdCmdline},
     {L"target", cmdTarget},
     {L"wait-window", cmdWaitWindow},
+    // Changes what every program of the prefix sees.
+    {L"resize", cmdResize},
 };
 
 int run(const std::wstring& name, const std::vector<std::wstring>& args) {
@@ -733,7 +750,8 @@ int main() {
             "usage: probe windows | children HWND | pixel X Y | pixels X Y W H | text HWND |\n"
             "  check HWND | focus | send HWND MSG WP LP | post HWND MSG WP LP | cursor |\n"
             "  workarea | metrics | display | client HWND | gui PID | procs | cmdline PID |\n"
-            "  target OUTFILE X Y W H | wait-window CLASS|- TITLE|- SECONDS | serve\n");
+            "  target OUTFILE X Y W H | wait-window CLASS|- TITLE|- SECONDS | resize W H |\n"
+            "  serve\n");
         return kBadArgs;
     }
     std::wstring name = argv[1];
