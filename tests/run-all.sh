@@ -20,9 +20,16 @@ tally() {
     line=$(tr -d '\r' < "$log" | grep -E '^[0-9]+ passed, [0-9]+ failed' | tail -n 1)
     if [ -n "$line" ]; then
         p=${line%% passed*}; f=${line#*passed, }; f=${f%% failed*}
-    elif line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1); then
+    elif line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1) &&
+        [ -n "$line" ]; then
         f=$(echo "$line" | sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/')
         p=$(( $(echo "$line" | sed -E 's/.*out of ([0-9]+).*/\1/') - f ))
+    elif line=$(grep -E '^=+ .*[0-9]+ (passed|failed|errors?)\b.* in [0-9.]+s' "$log" | tail -n 1) &&
+        [ -n "$line" ]; then
+        # pytest's summary, e.g. "=== 1 failed, 56 passed, 2 errors in 300.20s ==="
+        p=0; f=0
+        for n in $(echo "$line" | grep -oE '[0-9]+ passed' | cut -d' ' -f1); do p=$((p + n)); done
+        for n in $(echo "$line" | grep -oE '[0-9]+ (failed|errors?)' | cut -d' ' -f1); do f=$((f + n)); done
     else
         p=0; f=1
     fi
@@ -125,11 +132,9 @@ kill "$xvfb" 2> /dev/null
 rm -rf "$work"
 tally "Win32 tests under Wine" "$logs/win32.log"
 
-if [ -f tests/e2e/run.py ]; then
-    timeout 900 python3 tests/e2e/run.py --exe "$exe" --probe "$top/build/win/tests/e2e/probe.exe" \
-        > "$logs/e2e.log" 2>&1
-    tally "end-to-end under Wine" "$logs/e2e.log"
-fi
+timeout 900 /usr/bin/python3 -m pytest tests/e2e -v --exe "$exe" \
+    --probe "$top/build/win/tests/e2e/probe.exe" > "$logs/e2e.log" 2>&1
+tally "end-to-end under Wine" "$logs/e2e.log"
 
 # The run command without a display, as a new user runs it: the screenshot
 # of its demo must show a stroke of each tool in its colour.

@@ -3,7 +3,7 @@
 # Run as root; safe to run again: it installs only what is missing.
 set -eu
 
-PACKAGES="cmake make git unzip g++ googletest libgtest-dev clang libclang-rt-14-dev python3
+PACKAGES="cmake make git unzip g++ googletest libgtest-dev clang libclang-rt-14-dev python3 python3-pytest
 g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386
 xvfb xdotool x11-utils x11-xserver-utils imagemagick icoutils locales fonts-wqy-microhei"
 

@@ -9,6 +9,8 @@ import random
 import shutil
 import subprocess
 
+import pytest
+
 import zt
 
 WM_COMMAND = 0x0111
@@ -156,11 +158,6 @@ def _run_row(s, kind, expected):
             for n, p in zip(names, prefixes)), names
 
 
-def test_bad_input_never_crashes_hangs_or_writes_elsewhere(s):
-    failures = []
-    for name, kind, expected in ROWS:
-        try:
-            _run_row(s, kind, expected)
-        except AssertionError as e:
-            failures.append('%s: %s' % (name, e))
-    assert not failures, '\n'.join(failures)
+@pytest.mark.parametrize('kind, expected', [row[1:] for row in ROWS], ids=[row[1] for row in ROWS])
+def test_bad_input_never_crashes_hangs_or_writes_elsewhere(s, kind, expected):
+    _run_row(s, kind, expected)

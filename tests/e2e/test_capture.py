@@ -59,11 +59,11 @@ def _jpeg_size(path):
     return None
 
 
-def _jpeg_pixels(path):
+def _jpeg_pixels(s, path):
     raw = subprocess.run(['convert', path, '-depth', '8', 'rgb:-'], check=True, timeout=30,
                          stdout=subprocess.PIPE).stdout
-    assert len(raw) == zt.SCREEN_W * zt.SCREEN_H * 3, len(raw)
-    return zt.Shot(path, zt.SCREEN_W, zt.SCREEN_H, raw)
+    assert len(raw) == s.width * s.height * 3, len(raw)
+    return zt.Shot(path, s.width, s.height, raw)
 
 
 def _wait_captures(folder, count, what):
@@ -139,9 +139,9 @@ def test_fifth_and_tenth_strokes_each_write_one_numbered_screen_jpeg(s):
         names = _wait_captures(shots, 1, 'a capture after the fifth stroke')
         assert len(names) == 1 and names[0] in _names(1), (names, _names(1))
         first = os.path.join(shots, names[0])
-        assert _jpeg_size(first) == (zt.SCREEN_W, zt.SCREEN_H), _jpeg_size(first)
+        assert _jpeg_size(first) == (s.width, s.height), _jpeg_size(first)
 
-        pic = _jpeg_pixels(first)
+        pic = _jpeg_pixels(s, first)
         band = [(x, BAND_Y + 2) for x in range(220, 781, 20)]
         assert pic.mismatches(band, PEN, tol=40) == [], pic.mismatches(band, PEN, tol=40)[:6]
         tint = [(x, y) for x in range(40, 1000, 60) for y in (60, 200, 400, 600)]
@@ -153,7 +153,7 @@ def test_fifth_and_tenth_strokes_each_write_one_numbered_screen_jpeg(s):
         names = _wait_captures(shots, 2, 'a capture after the tenth release')
         new = [n for n in names if n != os.path.basename(first)]
         assert len(names) == 2 and new[0] in _names(2), (names, _names(2))
-        assert _jpeg_size(os.path.join(shots, new[0])) == (zt.SCREEN_W, zt.SCREEN_H)
+        assert _jpeg_size(os.path.join(shots, new[0])) == (s.width, s.height)
 
 
 # (what, files already there, folders already there, number of the next capture or None)

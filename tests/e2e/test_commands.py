@@ -17,7 +17,6 @@ PAUSE = 0.05         # Wine draws nothing of drag steps sent with no gap
 PALETTE = {0: (255, 0, 0), 1: (255, 0, 51), 3: (255, 0, 153)}
 CAPTURE_NAME = re.compile(r'^(\d+)、(\d\d)月(\d\d)日(\d\d)时(\d\d)分\.jpg$')
 WM_COMMAND, IDCANCEL = 0x111, 2
-TOOLBAR_AREA = (zt.SCREEN_W - 225, zt.SCREEN_H - 60, zt.SCREEN_W - 1, zt.SCREEN_H)
 
 
 def drag(s, points):
@@ -61,11 +60,11 @@ def capture_ok(name, n, since):
     return None if any(ok) else 'stamp %r is not %s' % (name, since)
 
 
-def jpeg(path):
+def jpeg(s, path):
     raw = subprocess.run(['convert', path, '-depth', '8', 'rgb:-'], check=True, timeout=30,
                          stdout=subprocess.PIPE).stdout
-    assert len(raw) == zt.SCREEN_W * zt.SCREEN_H * 3, 'capture is not full screen: %d bytes' % len(raw)
-    return zt.Shot(path, zt.SCREEN_W, zt.SCREEN_H, raw)
+    assert len(raw) == s.width * s.height * 3, 'capture is not full screen: %d bytes' % len(raw)
+    return zt.Shot(path, s.width, s.height, raw)
 
 
 def max_red(img, x, y, r=1):
@@ -73,8 +72,9 @@ def max_red(img, x, y, r=1):
 
 
 def toolbar_absent(img):
-    """Toolbar-area samples that show anything but the dark overlay."""
-    l, t, r, b = TOOLBAR_AREA
+    """Samples of a full-screen capture where the toolbar rests that show
+    anything but the dark overlay."""
+    l, t, r, b = img.width - 225, img.height - 60, img.width - 1, img.height
     pts = [(x, y) for x in range(l + 2, r, 6) for y in range(t + 2, b, 6)]
     return [(p, img.px(*p)) for p in pts if max(img.px(*p)) > 40]
 
@@ -138,7 +138,7 @@ def test_tool_button_walks_pen_pencil_brush_and_back(s):
         zt.wait_for(bar.shown, 10, what='toolbar shown again after the capture')
         assert len(names) == 1 and capture_ok(names[0], 1, since) is None, \
             (names, capture_ok(names[0], 1, since))
-        img = jpeg(os.path.join(folder, names[0]))
+        img = jpeg(s, os.path.join(folder, names[0]))
         strokes = [max_red(img, 250, 120 + 110 * i) for i in range(4)]
         assert min(strokes) > 90, 'strokes missing from the capture: %s' % strokes
         assert max_red(img, 300, 60) < 40, 'capture shows red where nothing was drawn'
@@ -202,7 +202,7 @@ def test_clear_captures_then_hides_overlay_and_tool_brings_back_empty_canvas(s):
         bar.press(BTN_CLEAR)
         names = zt.wait_for(lambda: shots_in(folder), 10, what='capture from clear')
         assert len(names) == 1 and capture_ok(names[0], 1, since) is None, names
-        img = jpeg(os.path.join(folder, names[0]))
+        img = jpeg(s, os.path.join(folder, names[0]))
         assert max_red(img, 250, 200) > 90, 'stroke missing from the capture'
         assert toolbar_absent(img) == [], 'toolbar in the capture: %s' % toolbar_absent(img)[:6]
 
@@ -265,7 +265,7 @@ def test_close_box_captures_when_asked_and_ends_with_code_0(s):
         assert app.wait_exit(15) == 0
         names = shots_in(folder)
         assert len(names) == 1 and CAPTURE_NAME.match(names[0]), names
-        assert max_red(jpeg(os.path.join(folder, names[0])), 250, 300) > 90, 'stroke missing'
+        assert max_red(jpeg(s, os.path.join(folder, names[0])), 250, 300) > 90, 'stroke missing'
 
     # The rows run side by side: each copy has its own folder and config.
     runs = []

@@ -36,7 +36,7 @@ class Browser:
         # The toolbar's slide-out activates it, and an open browser then
         # loses the keyboard: let the slide-out happen before opening.
         s.move(x, y)
-        zt.wait_for(lambda: d.bar.rect()[0] == zt.SCREEN_W - 3, 5,
+        zt.wait_for(lambda: d.bar.rect()[0] == s.width - 3, 5,
                     what='toolbar out before the browser opens')
         d.click(ID_BROWSE)
         self.hwnd = d.app.window(title=BROWSE_TITLE, what='folder browser').hwnd

@@ -2,6 +2,8 @@
 
 import os
 
+import pytest
+
 import zt
 
 TARGET = (100, 100, 300, 200)  # x, y, w, h
@@ -36,7 +38,8 @@ def test_screenshot_sees_root_colour_and_windows(s):
         sh = s.screenshot('target')
         return sh if sh.px(200, 200) == (255, 255, 255) else None
     shot = zt.wait_for(white_inside, 5, what='white target client area in the screenshot')
-    outside = [(5, 5), (1018, 5), (5, 760), (1018, 760), (600, 500), (99, 200), (401, 200)]
+    w, h = s.width, s.height
+    outside = [(5, 5), (w - 6, 5), (5, h - 8), (w - 6, h - 8), (600, 500), (99, 200), (401, 200)]
     bad = shot.mismatches(outside, zt.ROOT_RGB, tol=0)
     assert bad == [], bad
     # The probe's screen BitBlt agrees with the X screenshot where it matters.
@@ -54,32 +57,29 @@ def test_cjk_folder_works_for_wine_paths(s):
     assert os.listdir(d) == ['点击.log'], os.listdir(d)
 
 
-PROBE_MISUSE = [
-    ('unknown command', ['nonsense'], 2),
-    ('pixel without y', ['pixel', '5'], 2),
-    ('pixel not a number', ['pixel', '5', 'x'], 2),
-    ('text of no window', ['text', '0x7ffffff0'], 1),
-    ('metrics with extra', ['metrics', '1'], 2),
-]
-
-
-def test_probe_rejects_misuse(s):
-    bad = []
-    for what, args, rc in PROBE_MISUSE:
-        s.probe.run(*args, check=False)
-        if s.probe.last_rc != rc:
-            bad.append((what, s.probe.last_rc, rc))
-    assert bad == [], bad
+@pytest.mark.parametrize('args, rc', [
+    (['nonsense'], 2),
+    (['pixel', '5'], 2),
+    (['pixel', '5', 'x'], 2),
+    (['text', '0x7ffffff0'], 1),
+    (['metrics', '1'], 2),
+    (['resize', '800'], 2),
+], ids=['unknown-command', 'pixel-without-y', 'pixel-not-a-number', 'text-of-no-window',
+        'metrics-with-extra', 'resize-without-height'])
+def test_probe_rejects_misuse(s, args, rc):
+    s.probe.run(*args, check=False)
+    assert s.probe.last_rc == rc
 
 
 def test_desktop_mode_has_a_taskbar_and_smaller_work_area(s):
-    assert s.probe.workarea() == (0, 0, 1024, 768)
+    w, h = s.width, s.height
+    assert s.probe.workarea() == (0, 0, w, h)
     s.set_mode('desktop')
-    assert s.probe.workarea() == (0, 0, 1024, 748)
+    assert s.probe.workarea() == (0, 0, w, h - 20)
     bar = zt.wait_for(lambda: s.probe.find_window(cls='Shell_TrayWnd'), 10, what='visible taskbar')
-    assert bar.rect == (0, 748, 1024, 768), bar.rect
+    assert bar.rect == (0, h - 20, w, h), bar.rect
     s.set_mode('plain')
-    assert s.probe.workarea() == (0, 0, 1024, 768)
+    assert s.probe.workarea() == (0, 0, w, h)
     assert s.probe.find_window(cls='Shell_TrayWnd') is None
     # Every X client left during the switch; the root must keep its colour
     # (it turns black if the X server resets when its last client goes).

@@ -12,7 +12,6 @@ import zt
 TITLE = 'Zintora v1.0'
 DIALOG = '软件设置'
 BROWSE_TITLE = '选择文件夹'
-HOME_X = zt.SCREEN_W - 225  # toolbar left edge while it is in
 
 BTN_CLEAR, BTN_COLOUR, BTN_TOOL, BTN_CAPTURE, BTN_SETTINGS = 1009, 1008, 1007, 1006, 1005
 IDOK, IDCANCEL = 1, 2
@@ -25,11 +24,6 @@ BROWSER_REST = 0.3
 # Dialog controls took every click after this much in trials; it only
 # gives the move time to be handled before the press.
 REST = 0.1
-
-# The dialog template puts OK at (20, 116) dialog units; with the CJK font
-# that is (30, 189) client pixels, so OK's screen place gives the client
-# origin, which Wine does not report to another process.
-OK_IN_CLIENT = (30, 189)
 
 PAGE = 'https://zintora.example/'
 SC_CLOSE = 0xF060
@@ -89,6 +83,7 @@ class Bar:
     def __init__(self, s, app):
         self.s, self.app = s, app
         self.hwnd = app.window(title=TITLE).hwnd
+        self.home_x = s.width - 225  # left edge while it is in
 
     def rect(self):
         w = self.s.probe.window(self.hwnd)
@@ -107,10 +102,10 @@ class Bar:
     def bring_in(self):
         """Pulls it in from the strip if out, then rests on its caption."""
         top = self.rect()[1]
-        if self.rect()[0] != HOME_X:
-            self.s.move(zt.SCREEN_W - 2, top + 10)
-        zt.wait_for(lambda: self.rect()[0] == HOME_X, 5, what='toolbar in place')
-        self.s.move(HOME_X + 100, top + 10)
+        if self.rect()[0] != self.home_x:
+            self.s.move(self.s.width - 2, top + 10)
+        zt.wait_for(lambda: self.rect()[0] == self.home_x, 5, what='toolbar in place')
+        self.s.move(self.home_x + 100, top + 10)
         time.sleep(BAR_REST)
 
     def press(self, cid, clicks=1, delay=120):
@@ -140,8 +135,7 @@ class Dialog:
         w = app.window(title=DIALOG, what='settings dialog')
         self.hwnd = w.hwnd
         self.ids = {c.id: c for c in s.probe.children(self.hwnd)}
-        ok = self.ids[IDOK].rect
-        self.origin = (ok[0] - OK_IN_CLIENT[0], ok[1] - OK_IN_CLIENT[1])
+        self.origin = s.probe.client(self.hwnd)[:2]
 
     def at(self, cx, cy):
         return self.origin[0] + cx, self.origin[1] + cy

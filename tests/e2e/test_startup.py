@@ -1,9 +1,10 @@
 """Start-up: the full-screen overlay, what it swallows, and the ways out."""
 
+import pytest
+
 import zt
 
 OVERLAY_RGB = (3, 0, 0)  # premultiplied red at alpha 3, blended over black by Wine
-FULL = (0, 0, zt.SCREEN_W, zt.SCREEN_H)
 ARGS = ['foo', '/bar', '--baz']
 
 
@@ -29,12 +30,12 @@ def _overlay_pixels_ok(s, app, overlay, name):
         raise AssertionError('%s %s' % (e, last))
 
 
-def _overlay_window_ok(app):
+def _overlay_window_ok(s, app):
     ov = app.overlay()
     need = zt.WS_EX_LAYERED | zt.WS_EX_TOOLWINDOW
     assert ov.visible, ov
     assert ov.exstyle & need == need, hex(ov.exstyle)
-    assert ov.rect == FULL, ov.rect
+    assert ov.rect == (0, 0, s.width, s.height), ov.rect
     assert ov.owner == 0, ov  # a top-level of its own, not owned by the toolbar
     return ov
 
@@ -44,7 +45,7 @@ def test_overlay_reads_premultiplied_red_across_the_screen(s):
         ov = app.overlay()
         _overlay_pixels_ok(s, app, ov, 'overlay')
         # The program's own screen captures go through a BitBlt like this one.
-        for p in [(0, 0), (512, 384), (1023, 0), (0, 767)]:
+        for p in [(0, 0), (s.width // 2, s.height // 2), (s.width - 1, 0), (0, s.height - 1)]:
             assert zt.near(s.probe.pixel(*p), OVERLAY_RGB), (p, s.probe.pixel(*p))
 
 
@@ -69,41 +70,25 @@ def test_clicks_over_overlay_do_not_reach_the_window_beneath(s):
 
 def test_overlay_is_a_full_screen_layered_tool_window_of_the_program(s):
     with s.app() as app:
-        ov = _overlay_window_ok(app)
+        ov = _overlay_window_ok(s, app)
         assert ov.pid == app.pid
         layered = [w for w in s.probe.windows() if w.visible and w.exstyle & zt.WS_EX_LAYERED]
         assert [w.hwnd for w in layered] == [ov.hwnd], layered
 
 
 # The overlay must take keyboard focus from a click on it; then each key ends it.
-WAYS_OUT = [
-    ('Esc', 'Escape'),
-    ('Alt+F4', 'alt+F4'),
-]
-
-
-def test_keys_on_the_overlay_end_the_program_with_code_0(s):
-    bad = []
-    for what, key in WAYS_OUT:
-        app = s.app()
+@pytest.mark.parametrize('key', ['Escape', 'alt+F4'])
+def test_keys_on_the_overlay_end_the_program_with_code_0(s, key):
+    with s.app() as app:
         ov = app.overlay()
-        s.click(512, 384)
-        zt.wait_for(lambda: s.probe.focus().active == ov.hwnd, 5, what='overlay active (%s)' % what)
+        s.click(s.width // 2, s.height // 2)
+        zt.wait_for(lambda: s.probe.focus().active == ov.hwnd, 5, what='overlay active')
         s.key(key)
-        try:
-            # Wine spends 2 s per shown top-level window when it is taken down
-            # without a window manager, hence the roomy deadline.
-            rc = app.wait_exit(12)
-        except AssertionError as e:
-            bad.append((what, str(e)))
-            app.kill()
-            continue
-        if rc != 0:
-            bad.append((what, 'exit code %r' % rc))
-        if app.windows(visible=None):
-            bad.append((what, 'windows left behind'))
-        app.kill()
-    assert bad == [], bad
+        # Wine spends 2 s per shown top-level window when it is taken down
+        # without a window manager, hence the roomy deadline.
+        assert app.wait_exit(12) == 0
+        assert app.windows(visible=None) == [], 'windows left behind'
+
 
 
 def test_command_line_arguments_change_nothing(s):
@@ -111,16 +96,16 @@ def test_command_line_arguments_change_nothing(s):
         # The arguments did arrive: a test that lost them would prove nothing.
         cmd = s.probe.cmdline(app.pid)
         assert cmd.endswith(' ' + ' '.join(ARGS)), cmd
-        ov = _overlay_window_ok(app)
+        ov = _overlay_window_ok(s, app)
         _overlay_pixels_ok(s, app, ov, 'with-args')
 
 
 def test_two_copies_each_show_their_own_overlay(s):
     folder = s.workdir('两份')
     first = s.app(folder)
-    ov1 = _overlay_window_ok(first)
+    ov1 = _overlay_window_ok(s, first)
     second = s.app(folder)
-    ov2 = _overlay_window_ok(second)
+    ov2 = _overlay_window_ok(s, second)
     assert first.pid != second.pid and ov1.hwnd != ov2.hwnd
     assert not first.exited(), 'first copy ended when the second started (rc %r)' % first.rc()
     assert s.probe.window(ov1.hwnd).visible, 'first overlay hidden by the second copy'

@@ -6,8 +6,7 @@ import time
 import zt
 
 TITLE = 'Zintora v1.0'
-SLIDE_IN_X = zt.SCREEN_W - 225
-SLIDE_OUT_X = zt.SCREEN_W - 3
+IN, OUT = 225, 3  # distance of the left edge from the screen's right edge
 PARK = (300, 300)  # over the overlay, far from the toolbar
 WM_NCHITTEST = 0x84
 
@@ -38,12 +37,12 @@ def _caption(bar):
 def _pulls_in(s, bar, point):
     """Hovers point until a hit test has brought the toolbar in; from the
     strip first when it is out, since the point is then over the overlay."""
-    if _left_top(s, bar)[0] == SLIDE_OUT_X:
-        s.move(zt.SCREEN_W - 2, bar.rect[1] + 30)
-        _wait_left(s, bar, SLIDE_IN_X, what='toolbar back from the strip')
+    if _left_top(s, bar)[0] == s.width - OUT:
+        s.move(s.width - 2, bar.rect[1] + 30)
+        _wait_left(s, bar, s.width - IN, what='toolbar back from the strip')
     s.move(*point)
     s.move(point[0], point[1] + 1)
-    return _wait_left(s, bar, SLIDE_IN_X, what='toolbar pulled in from %s' % (point,))
+    return _wait_left(s, bar, s.width - IN, what='toolbar pulled in from %s' % (point,))
 
 
 def test_rests_at_lower_right_topmost_without_taskbar_button_until_visited(s):
@@ -51,13 +50,13 @@ def test_rests_at_lower_right_topmost_without_taskbar_button_until_visited(s):
         overlay = app.overlay()
         bar = app.window(title=TITLE)
         left, top, right, bottom = bar.rect
-        assert (left, top) == (SLIDE_IN_X, zt.SCREEN_H - 60), bar.rect
+        assert (left, top) == (s.width - IN, s.height - 60), bar.rect
         assert (right - left, bottom - top) == (224, 64), 'size with the CJK font: %s' % (bar.rect,)
         assert bar.topmost and bar.owner == overlay.hwnd, bar
         assert bar.exstyle & zt.WS_EX_TOOLWINDOW and not bar.exstyle & 0x40000, hex(bar.exstyle)
         # No hit test yet, so no timer: it stays fully shown.
         time.sleep(1.5)
-        assert _left_top(s, bar) == (SLIDE_IN_X, zt.SCREEN_H - 60)
+        assert _left_top(s, bar) == (s.width - IN, s.height - 60)
 
 
 def test_slides_out_on_first_tick_after_pointer_leaves_and_back_from_the_strip(s):
@@ -66,14 +65,14 @@ def test_slides_out_on_first_tick_after_pointer_leaves_and_back_from_the_strip(s
         _pulls_in(s, bar, _caption(bar))
         s.move(*PARK)
         left_at = time.monotonic()
-        left, top = _wait_left(s, bar, SLIDE_OUT_X, what='slid out')
+        left, top = _wait_left(s, bar, s.width - OUT, what='slid out')
         waited = time.monotonic() - left_at
-        assert top == zt.SCREEN_H - 60
+        assert top == s.height - 60
         assert 0.3 < waited < 2.0, 'slid out %.2f s after the pointer left' % waited
         # The three columns at the right edge still take the pointer.
-        s.move(zt.SCREEN_W - 2, top + 30)
+        s.move(s.width - 2, top + 30)
         touched = time.monotonic()
-        _wait_left(s, bar, SLIDE_IN_X, timeout=3, what='back from the strip')
+        _wait_left(s, bar, s.width - IN, timeout=3, what='back from the strip')
         assert time.monotonic() - touched < 1.0
 
 
@@ -93,9 +92,9 @@ def test_pointer_within_ten_pixels_keeps_it_in_eleven_lets_it_go(s):
             s.move(*point)
             if stays:
                 time.sleep(1.3)  # two ticks and a half must pass without a move
-                assert _left_top(s, bar)[0] == SLIDE_IN_X, 'slid out with pointer at %s' % (point,)
+                assert _left_top(s, bar)[0] == s.width - IN, 'slid out with pointer at %s' % (point,)
             else:
-                _wait_left(s, bar, SLIDE_OUT_X, what='slide out with pointer at %s' % (point,))
+                _wait_left(s, bar, s.width - OUT, what='slide out with pointer at %s' % (point,))
 
 
 def test_drag_from_free_space_moves_it_until_the_next_hit_test(s):
@@ -109,15 +108,15 @@ def test_drag_from_free_space_moves_it_until_the_next_hit_test(s):
         assert second[0] - first[2] >= 6, (first, second)
         s.drag([grip, (grip[0] - 150, grip[1] - 200), (grip[0] - 300, grip[1] - 400)],
                step_delay=0.03, step=20)
-        moved = zt.wait_for(lambda: _left_top(s, bar)[0] < SLIDE_IN_X - 200 and _left_top(s, bar),
+        moved = zt.wait_for(lambda: _left_top(s, bar)[0] < s.width - IN - 200 and _left_top(s, bar),
                             5, what='toolbar dragged to the left')
-        assert moved[1] < zt.SCREEN_H - 300, moved
+        assert moved[1] < s.height - 300, moved
         s.screenshot('dragged')
         # The pointer is still over it: the next hit test puts it back.
         here = (grip[0] - 300, grip[1] - 400)
         s.move(here[0] + 2, here[1])
-        _wait_left(s, bar, SLIDE_IN_X, what='back at the resting place after the drag')
-        assert _left_top(s, bar)[1] == zt.SCREEN_H - 60
+        _wait_left(s, bar, s.width - IN, what='back at the resting place after the drag')
+        assert _left_top(s, bar)[1] == s.height - 60
 
 
 def test_faces_show_clear_colour_tool_capture_and_settings(s):
@@ -160,14 +159,14 @@ def test_place_follows_the_work_area_with_a_taskbar(s):
         with s.app() as app:
             bar = app.window(title=TITLE)
             work = s.probe.workarea()
-            assert work == (0, 0, zt.SCREEN_W, zt.SCREEN_H - 20), work
-            assert (bar.rect[0], bar.rect[1]) == (SLIDE_IN_X, work[3] - 60), bar.rect
+            assert work == (0, 0, s.width, s.height - 20), work
+            assert (bar.rect[0], bar.rect[1]) == (s.width - IN, work[3] - 60), bar.rect
             # Here Wine keeps the layered overlay above everything, so the
             # pointer cannot reach the toolbar; a hit test sent by hand starts
             # the same slide-out count.
             s.move(*PARK)
             s.probe.send(bar.hwnd, WM_NCHITTEST, 0, 0)
-            left, top = _wait_left(s, bar, SLIDE_OUT_X, what='slid out in desktop mode')
+            left, top = _wait_left(s, bar, s.width - OUT, what='slid out in desktop mode')
             assert top == work[3] - 60
     finally:
         s.set_mode('plain')

@@ -1,7 +1,9 @@
 """End-to-end harness for Zintora: runs the real exe under Wine on Xvfb.
 
-Python standard library only. One Session per run owns the X server, the
-Wine prefix and the probe; tests receive it as `s`.
+Python standard library only (pytest drives it from conftest.py). A Session
+owns one X server of a given Screen and the probe; the Wine prefix is made
+once and handed from session to session, since making one costs about 12 s.
+Tests receive a session as `s`.
 """
 
 import atexit
@@ -13,8 +15,8 @@ import subprocess
 import sys
 import tempfile
 import time
+from collections import namedtuple
 
-SCREEN_W, SCREEN_H = 1024, 768
 ROOT_RGB = (32, 80, 128)  # a colour no overlay pixel can have
 ROOT_HEX = '#205080'
 
@@ -29,6 +31,23 @@ WM_LBUTTONDOWN = 0x0201
 WM_LBUTTONUP = 0x0202
 WM_COMMAND = 0x0111
 BM_CLICK = 0x00F5
+
+
+
+
+class Screen(namedtuple('Screen', 'name width height depth dpi x_size desktop')):
+    """The primary screen as Windows programs see it.
+
+    depth: bits per pixel of the X screen; dpi: Wine's LogPixels; x_size:
+    (width, height) of the X screen when it is larger than the Windows one,
+    which only Wine's virtual desktop (desktop=True) can show.
+    """
+
+    def __new__(cls, name, width, height, depth=24, dpi=96, x_size=None, desktop=False):
+        return super().__new__(cls, name, width, height, depth, dpi, x_size or (width, height), desktop)
+
+
+DEFAULT_SCREEN = Screen('1024x768', 1024, 768)
 
 
 # ---------------------------------------------------------------- polling
@@ -313,6 +332,18 @@ class Probe:
     def metrics(self):
         return tuple(int(v) for v in self.run('metrics')[0].split('\t'))
 
+    def display(self):
+        """(width, height, bits per pixel, dots per inch) of the primary screen."""
+        return tuple(int(v) for v in self.run('display')[0].split('\t'))
+
+    def client(self, hwnd):
+        """(x, y, width, height): the client area's screen origin and size."""
+        return tuple(int(v) for v in self.run('client', '0x%x' % hwnd)[0].split('\t'))
+
+    def resize(self, width, height):
+        """Changes the primary screen's size (Wine's virtual desktop only)."""
+        self.run('resize', width, height)
+
     def gui(self, pid):
         """(gdi, user) object counts, None where Wine cannot tell."""
         f = self.run('gui', pid)[0].split('\t')
@@ -548,25 +579,82 @@ class App:
         return False
 
 
+# ---------------------------------------------------------------- prefix
+
+class Prefix:
+    """One Wine prefix, used by one session at a time.
+
+    Wine reads the X display, the desktop mode and LogPixels when its server
+    and desktop process start, so handing the prefix to another session ends
+    every Wine process in it first.
+    """
+
+    def __init__(self, path):
+        self.path = path
+        self.env = dict(os.environ)
+        for k in ('WINESERVER', 'WINELOADER', 'WINEDLLPATH', 'DISPLAY'):
+            self.env.pop(k, None)
+        self.env.update(WINEPREFIX=path, WINEARCH='win32', LC_ALL='zh_CN.UTF-8', LANG='zh_CN.UTF-8',
+                        WINEDEBUG='-all', WINEDLLOVERRIDES='mscoree,mshtml=')
+        self.owner = None
+        self.mode = 'plain'
+        self.dpi = 96
+
+    def make(self, display):
+        env = dict(self.env, DISPLAY=display)
+        subprocess.run(['wineboot', '-i'], env=env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=180, check=True)
+        subprocess.run(['wineserver', '-w'], env=env, timeout=120)
+
+    def end_wine(self):
+        """Ends every Wine process of the prefix, its server included."""
+        subprocess.run(['wineserver', '-k'], env=self.env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=30)
+        try:
+            subprocess.run(['wineserver', '-w'], env=self.env, timeout=30)
+        except subprocess.TimeoutExpired:
+            pass
+
+    def keep_server(self):
+        # One server for a session's whole stay: each new server re-reads
+        # the registry and costs about half a second on the next wine start.
+        subprocess.run(['wineserver', '-p'], env=self.env, timeout=30)
+
+
 # ---------------------------------------------------------------- session
 
+_live = []  # sessions to tear down on SIGTERM
+
+
 class Session:
-    def __init__(self, exe=None, probe=None, results=None, keep=False, log=print):
+    def __init__(self, exe=None, probe=None, results=None, keep=False, screen=DEFAULT_SCREEN, prefix=None):
         self.exe = os.path.abspath(exe) if exe else None
         self.probe_exe = os.path.abspath(probe) if probe else None
         stamp = time.strftime('%Y%m%d-%H%M%S')
         self.results = os.path.abspath(results or os.path.join('/tmp/zintora-e2e', stamp))
         self.keep = keep
-        self.log = log
+        self.screen = screen
+        self.width, self.height = screen.width, screen.height
         self.tmp = None
         self.xvfb = None
         self.display = None
-        self.mode = 'plain'
+        self.env = None
+        self.prefix = prefix
+        self._own_prefix = prefix is None
         self.test_name = 'session'
         self._owned = []
         self._shots = 0
         self.timings = {}
         self.probe = Probe(self)
+
+    def sibling(self, screen):
+        """A session of another screen that shares this one's prefix."""
+        return Session(exe=self.exe, probe=self.probe_exe, results=self.results, keep=self.keep,
+                       screen=screen, prefix=self.prefix)
+
+    @property
+    def mode(self):
+        return self.prefix.mode
 
     # -- lifecycle
 
@@ -575,16 +663,21 @@ class Session:
             raise RuntimeError('probe not found: %r (pass --probe)' % self.probe_exe)
         os.makedirs(self.results, exist_ok=True)
         self.tmp = tempfile.mkdtemp(prefix='zintora-e2e-')
+        _live.append(self)
         atexit.register(self.stop)
         t = time.monotonic()
         self._start_x()
         self.timings['xvfb'] = time.monotonic() - t
         t = time.monotonic()
-        self._make_prefix()
+        if self.prefix is None:
+            self.prefix = Prefix(os.path.join(self.tmp, 'prefix'))
+            self.prefix.make(self.display)
+        self.activate()
         self.timings['prefix'] = time.monotonic() - t
         return self
 
     def _start_x(self):
+        w, h = self.screen.x_size
         for n in range(90, 200):
             if os.path.exists('/tmp/.X%d-lock' % n) or os.path.exists('/tmp/.X11-unix/X%d' % n):
                 continue
@@ -592,7 +685,7 @@ class Session:
             # -noreset: otherwise the server resets whenever its last client
             # leaves (e.g. after `wineserver -k`) and the root turns black.
             self.xvfb = subprocess.Popen(
-                ['Xvfb', self.display, '-screen', '0', '%dx%dx24' % (SCREEN_W, SCREEN_H),
+                ['Xvfb', self.display, '-screen', '0', '%dx%dx%d' % (w, h, self.screen.depth),
                  '-nolisten', 'tcp', '-noreset'],
                 stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.tmp, 'xvfb.log'), 'wb'),
                 start_new_session=True)
@@ -607,50 +700,55 @@ class Session:
             _killpg(self.xvfb)  # lost a race for this number, or it is stuck: next one
         raise RuntimeError('could not start Xvfb')
 
-    def _make_prefix(self):
-        self.prefix = os.path.join(self.tmp, 'prefix')
-        self.env = dict(os.environ)
-        for k in ('WINESERVER', 'WINELOADER', 'WINEDLLPATH'):
-            self.env.pop(k, None)
-        self.env.update(DISPLAY=self.display, WINEPREFIX=self.prefix, WINEARCH='win32',
-                        LC_ALL='zh_CN.UTF-8', LANG='zh_CN.UTF-8', WINEDEBUG='-all',
-                        WINEDLLOVERRIDES='mscoree,mshtml=')
-        subprocess.run(['wineboot', '-i'], env=self.env, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=180, check=True)
-        subprocess.run(['wineserver', '-w'], env=self.env, timeout=120)
-        # Keep one server for the whole run: each new server re-reads the
-        # registry and costs about half a second on the next wine start.
-        subprocess.run(['wineserver', '-p'], env=self.env, timeout=30)
+    def activate(self):
+        """Takes the prefix over for this session's display, DPI and mode."""
+        px = self.prefix
+        if px.owner is self:
+            return
+        if px.owner is not None:
+            px.owner._kill_owned()
+            px.owner.probe.stop()
+        px.owner = None
+        px.end_wine()
+        self.env = dict(px.env, DISPLAY=self.display)
+        if px.dpi != self.screen.dpi:
+            self._reg('add', r'HKCU\Control Panel\Desktop', '/v', 'LogPixels', '/t', 'REG_DWORD',
+                      '/d', self.screen.dpi)
+            px.dpi = self.screen.dpi
+            px.end_wine()
+        px.owner = self
+        px.keep_server()
+        self.set_mode('desktop' if self.screen.desktop else 'plain')
+        bits = 32 if self.screen.depth == 24 else self.screen.depth
+        want = (self.width, self.height, bits, self.screen.dpi)
+        wait_for(lambda: self.probe.display() == want, 15, what='Wine to see the screen %s' % (want,))
 
     def kill_wine_processes(self):
         self.probe.stop()
-        subprocess.run(['wineserver', '-k'], env=self.env, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=30)
-        subprocess.run(['wineserver', '-w'], env=self.env, timeout=30)
-        subprocess.run(['wineserver', '-p'], env=self.env, timeout=30)
+        self.prefix.end_wine()
+        self.prefix.keep_server()
 
     def stop(self):
         if self.tmp is None:
             return
         self._kill_owned()
         self.probe.stop()
-        if getattr(self, 'env', None):
-            subprocess.run(['wineserver', '-k'], env=self.env, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL, timeout=30)
-            try:
-                subprocess.run(['wineserver', '-w'], env=self.env, timeout=15)
-            except subprocess.TimeoutExpired:
-                pass
+        if self.prefix is not None and (self.prefix.owner is self or self._own_prefix):
+            self.prefix.end_wine()
+            self.prefix.owner = None
         if self.xvfb is not None:
             _killpg(self.xvfb, signal.SIGTERM)
             self.xvfb = None
         if not self.keep:
             shutil.rmtree(self.tmp, ignore_errors=True)
         self.tmp = None
+        if self in _live:
+            _live.remove(self)
 
     # -- per test
 
     def begin_test(self, name):
+        self.activate()
         self.test_name = name
         self._shots = 0
         self._owned = []
@@ -666,15 +764,16 @@ class Session:
 
     def end_test(self):
         self._kill_owned()
-        if self.mode != 'plain':
-            self.set_mode('plain')
+        home = 'desktop' if self.screen.desktop else 'plain'
+        if self.mode != home:
+            self.set_mode(home)
         elif self.strays():
             # Something a test started behind the harness's back: start the
             # next test from a clean Wine, not from its leftovers.
             self.kill_wine_processes()
         # A test may leave the mouse button held or the pointer somewhere odd.
         self.xdo('mouseup', '1')
-        self.move(SCREEN_W - 1, SCREEN_H - 1)
+        self.move(self.width - 1, self.height - 1)
 
     def strays(self):
         """Windows processes that are neither Wine's own nor the probe."""
@@ -726,18 +825,18 @@ class Session:
         self.probe.stop()
         if mode == 'desktop':
             self._reg('add', r'HKCU\Software\Wine\Explorer\Desktops', '/v', 'shell',
-                      '/d', '%dx%d' % (SCREEN_W, SCREEN_H))
+                      '/d', '%dx%d' % (self.width, self.height))
             self._reg('add', r'HKCU\Software\Wine\Explorer', '/v', 'Desktop', '/d', 'shell')
         else:
-            self._reg('delete', r'HKCU\Software\Wine\Explorer', '/v', 'Desktop')
+            self._reg('delete', r'HKCU\Software\Wine\Explorer', '/v', 'Desktop', check=False)
         self.kill_wine_processes()
-        self.mode = mode
-        want = (0, 0, SCREEN_W, SCREEN_H - 20) if mode == 'desktop' else (0, 0, SCREEN_W, SCREEN_H)
+        self.prefix.mode = mode
+        want = (0, 0, self.width, self.height - 20) if mode == 'desktop' else (0, 0, self.width, self.height)
         wait_for(lambda: self.probe.workarea() == want, 15, what='work area of %s mode' % mode)
 
-    def _reg(self, *args):
-        subprocess.run(['wine', 'reg'] + list(args) + ['/f'], env=self.env, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=60, check=True)
+    def _reg(self, *args, check=True):
+        subprocess.run(['wine', 'reg'] + [str(a) for a in args] + ['/f'], env=self.env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60, check=check)
 
     # -- X input
 
@@ -796,7 +895,7 @@ class Session:
         subprocess.run(['import', '-window', 'root', path], env=self.env, check=True, timeout=30)
         raw = subprocess.run(['convert', path, '-depth', '8', 'rgb:-'], check=True, timeout=30,
                              stdout=subprocess.PIPE).stdout
-        w, h = SCREEN_W, SCREEN_H
+        w, h = self.screen.x_size
         if len(raw) != w * h * 3:
             raise RuntimeError('screenshot has %d bytes, expected %d' % (len(raw), w * h * 3))
         return Shot(path, w, h, raw)
@@ -810,10 +909,11 @@ class Session:
 
 # ---------------------------------------------------------------- helpers for tests
 
-def signal_teardown(session):
-    """Tear down on SIGTERM/SIGINT too, so CI never keeps a stray Xvfb."""
+def signal_teardown():
+    """Tear every session down on SIGTERM too (as `timeout` sends), so CI
+    never keeps a stray Xvfb; pytest itself handles SIGINT."""
     def handler(signum, frame):
-        session.stop()
+        for session in list(reversed(_live)):
+            session.stop()
         sys.exit(128 + signum)
     signal.signal(signal.SIGTERM, handler)
-    signal.signal(signal.SIGINT, handler)

@@ -413,6 +413,47 @@ int cmdMetrics(const std::vector<std::wstring>& a) {
     return kOk;
 }
 
+// Bits per pixel and dots per inch as programs see them: tells whether the
+// X screen's depth and the prefix's LogPixels have reached Wine.
+int cmdDisplay(const std::vector<std::wstring>& a) {
+    need(a, 0, "display");
+    HDC screen = GetDC(nullptr);
+    line({dec(GetSystemMetrics(SM_CXSCREEN)), dec(GetSystemMetrics(SM_CYSCREEN)),
+          dec(GetDeviceCaps(screen, BITSPIXEL)), dec(GetDeviceCaps(screen, LOGPIXELSX))});
+    ReleaseDC(nullptr, screen);
+    return kOk;
+}
+
+// Changes the primary screen's size while programs run. Wine refuses it in
+// its plain mode; inside its virtual desktop the desktop takes the new size.
+int cmdResize(const std::vector<std::wstring>& a) {
+    need(a, 2, "resize W H");
+    DEVMODEW mode;
+    std::memset(&mode, 0, sizeof mode);
+    mode.dmSize = sizeof mode;
+    mode.dmPelsWidth = static_cast<DWORD>(num(a[0]));
+    mode.dmPelsHeight = static_cast<DWORD>(num(a[1]));
+    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+    LONG rc = ChangeDisplaySettingsExW(nullptr, &mode, nullptr, 0, nullptr);
+    line({dec(rc)});
+    return rc == DISP_CHANGE_SUCCESSFUL ? kOk : kFailed;
+}
+
+// The client area's screen place and size; a dialog's controls are laid out
+// from there, in dialog units that grow with the font and the DPI.
+int cmdClient(const std::vector<std::wstring>& a) {
+    need(a, 1, "client HWND");
+    HWND h = existing(a[0]);
+    if (!h)
+        return kFailed;
+    POINT origin = {0, 0};
+    RECT r = {0, 0, 0, 0};
+    if (!ClientToScreen(h, &origin) || !GetClientRect(h, &r))
+        return kFailed;
+    line({dec(origin.x), dec(origin.y), dec(r.right), dec(r.bottom)});
+    return kOk;
+}
+
 int cmdGui(const std::vector<std::wstring>& a) {
     need(a, 1, "gui PID");
     DWORD pid = static_cast<DWORD>(num(a[0]));
@@ -634,11 +675,15 @@ const Entry kCommands[] = {
     {L"cursor", cmdCursor},
     {L"workarea", cmdWorkarea},
     {L"metrics", cmdMetrics},
+    {L"display", cmdDisplay},
+    {L"client", cmdClient},
     {L"gui", cmdGui},
     {L"procs", cmdProcs},
     {L"cmdline", cmdCmdline},
     {L"target", cmdTarget},
     {L"wait-window", cmdWaitWindow},
+    // Changes what every program of the prefix sees.
+    {L"resize", cmdResize},
 };
 
 int run(const std::wstring& name, const std::vector<std::wstring>& args) {
@@ -704,8 +749,9 @@ int main() {
             stderr,
             "usage: probe windows | children HWND | pixel X Y | pixels X Y W H | text HWND |\n"
             "  check HWND | focus | send HWND MSG WP LP | post HWND MSG WP LP | cursor |\n"
-            "  workarea | metrics | gui PID | procs | cmdline PID | target OUTFILE X Y W H |\n"
-            "  wait-window CLASS|- TITLE|- SECONDS | serve\n");
+            "  workarea | metrics | display | client HWND | gui PID | procs | cmdline PID |\n"
+            "  target OUTFILE X Y W H | wait-window CLASS|- TITLE|- SECONDS | resize W H |\n"
+            "  serve\n");
         return kBadArgs;
     }
     std::wstring name = argv[1];
