@@ -14,6 +14,7 @@ import sys
 import tempfile
 import time
 
+HERE = os.path.dirname(os.path.abspath(__file__))
 SCREEN_W, SCREEN_H = 1024, 768
 ROOT_RGB = (32, 80, 128)  # a colour no overlay pixel can have
 ROOT_HEX = '#205080'
@@ -560,6 +561,7 @@ class Session:
         self.log = log
         self.tmp = None
         self.xvfb = None
+        self.wm = None
         self.display = None
         self.mode = 'plain'
         self.test_name = 'session'
@@ -601,11 +603,30 @@ class Session:
             while time.monotonic() < deadline and self.xvfb.poll() is None:
                 if subprocess.run(['xdpyinfo'], env=env, stdout=subprocess.DEVNULL,
                                   stderr=subprocess.DEVNULL).returncode == 0:
+                    self._start_wm(env)
                     subprocess.run(['xsetroot', '-solid', ROOT_HEX], env=env, check=True)
                     return
                 time.sleep(0.05)
             _killpg(self.xvfb)  # lost a race for this number, or it is stuck: next one
         raise RuntimeError('could not start Xvfb')
+
+    def _start_wm(self, env):
+        """statewm.py, which only keeps WM_STATE: with no window manager at
+        all, Wine waits 2 s on every hide of a window that has a caption."""
+        log = os.path.join(self.tmp, 'statewm.log')
+        with open(log, 'wb') as err:
+            self.wm = subprocess.Popen([sys.executable, os.path.join(HERE, 'statewm.py')], env=env,
+                                       stdout=subprocess.PIPE, stderr=err, start_new_session=True)
+        ready, _, _ = select.select([self.wm.stdout], [], [], 10)
+        if not ready or self.wm.stdout.readline().strip() != b'ready':
+            self._stop_wm()
+            raise RuntimeError('window manager did not start on %s (%s)' % (self.display, log))
+
+    def _stop_wm(self):
+        if self.wm is not None:
+            _killpg(self.wm, signal.SIGTERM)
+            self.wm.stdout.close()
+            self.wm = None
 
     def _make_prefix(self):
         self.prefix = os.path.join(self.tmp, 'prefix')
@@ -641,6 +662,7 @@ class Session:
                 subprocess.run(['wineserver', '-w'], env=self.env, timeout=15)
             except subprocess.TimeoutExpired:
                 pass
+        self._stop_wm()
         if self.xvfb is not None:
             _killpg(self.xvfb, signal.SIGTERM)
             self.xvfb = None
