@@ -20,9 +20,11 @@ TVM_GETCOUNT, TVM_GETNEXTITEM, TVGN_CARET = 0x1105, 0x110A, 9
 CHOSEN = 'zt浏览 截图'
 TYPE_AHEAD = 'zt'
 
-# Rows below 我的电脑 once expanded: (C:), (Z:), 控制面板. Type-ahead does
-# not find a name that starts with a parenthesis, so arrows reach them.
-DOWNS_TO = {'C:': 1, 'Z:': 2}
+# Rows below 我的电脑 once expanded: the drives in letter order, then
+# 控制面板. Type-ahead does not find a name that starts with a parenthesis,
+# so arrows reach them: (C:) from the top, (Z:) from the bottom, since a
+# drive that another test mapped and removed may still be listed between.
+KEYS_TO = {'C:': ['Down'], 'Z:': ['End', 'Up']}
 
 OLD = 'Z:\\tmp\\旧 截图'  # the folder stored before the browser opens
 
@@ -73,8 +75,8 @@ class Browser:
         # 我的电脑 is the last row while nothing below 桌面 is expanded.
         self.press('End', self.caret, '我的电脑 selected')
         self.press('Right', self.count, '我的电脑 expanded')
-        for _ in range(DOWNS_TO[drive]):
-            self.press('Down', self.caret, 'selection to move down to %s' % drive)
+        for key in KEYS_TO[drive]:
+            self.press(key, self.caret, 'selection to move (%s) on the way to %s' % (key, drive))
 
     def type_ahead(self, text):
         before = self.caret()

@@ -1,12 +1,15 @@
 """The harness proves itself on the probe before anything trusts it."""
 
 import os
+import time
 
 import pytest
 
 import zt
 
 TARGET = (100, 100, 300, 200)  # x, y, w, h
+WM_COMMAND = 0x0111
+CAPTURE = 1006  # the toolbar's capture button: hides the toolbar, grabs, shows it again
 
 
 def _target(s):
@@ -55,6 +58,28 @@ def test_cjk_folder_works_for_wine_paths(s):
     assert zt.wait_for(t.downs, 5, what='press logged into the CJK folder') == [(150, 150)]
     # Created by Wine from a UTF-16 name: on disk it must be the same UTF-8 name.
     assert os.listdir(d) == ['点击.log'], os.listdir(d)
+
+
+def test_hide_and_show_of_captioned_windows_do_not_wait_for_a_window_manager(s):
+    # On bare Xvfb, Wine waits up to 2 s for a window manager after each hide
+    # of a window with a caption; statewm answers at once.
+    t = _target(s)
+    started = time.monotonic()
+    s.probe.send(t.hwnd, zt.WM_CLOSE)  # returns once the window is hidden and gone
+    closed = time.monotonic() - started
+    folder = s.workdir('shots')
+    config = ('[config]\r\npath=%s\r\nautosave=0\r\nquitsave=0\r\n' % zt.winpath(folder)).encode()
+    with s.app(config=config) as app:
+        app.overlay()
+        bar = app.window(title='Zintora v1.0')
+        s.probe.send(bar.hwnd, WM_COMMAND, CAPTURE, 0)  # the first one loads GDI+'s codecs
+        started = time.monotonic()
+        s.probe.send(bar.hwnd, WM_COMMAND, CAPTURE, 0)
+        captured = time.monotonic() - started
+        assert len(os.listdir(folder)) == 2, os.listdir(folder)
+        assert s.probe.window(bar.hwnd).visible, 'toolbar not shown again after the capture'
+    assert max(closed, captured) < 1.0, 'close took %.2f s, capture %.2f s' % (closed, captured)
+
 
 
 @pytest.mark.parametrize('args, rc', [

@@ -17,6 +17,7 @@ import tempfile
 import time
 from collections import namedtuple
 
+HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT_RGB = (32, 80, 128)  # a colour no overlay pixel can have
 ROOT_HEX = '#205080'
 
@@ -637,6 +638,7 @@ class Session:
         self.width, self.height = screen.width, screen.height
         self.tmp = None
         self.xvfb = None
+        self.wm = None
         self.display = None
         self.env = None
         self.prefix = prefix
@@ -694,6 +696,7 @@ class Session:
             while time.monotonic() < deadline and self.xvfb.poll() is None:
                 if subprocess.run(['xdpyinfo'], env=env, stdout=subprocess.DEVNULL,
                                   stderr=subprocess.DEVNULL).returncode == 0:
+                    self._start_wm(env)
                     subprocess.run(['xsetroot', '-solid', ROOT_HEX], env=env, check=True)
                     return
                 time.sleep(0.05)
@@ -723,6 +726,24 @@ class Session:
         want = (self.width, self.height, bits, self.screen.dpi)
         wait_for(lambda: self.probe.display() == want, 15, what='Wine to see the screen %s' % (want,))
 
+    def _start_wm(self, env):
+        """statewm.py, which only keeps WM_STATE: with no window manager at
+        all, Wine waits 2 s on every hide of a window that has a caption."""
+        log = os.path.join(self.tmp, 'statewm.log')
+        with open(log, 'wb') as err:
+            self.wm = subprocess.Popen([sys.executable, os.path.join(HERE, 'statewm.py')], env=env,
+                                       stdout=subprocess.PIPE, stderr=err, start_new_session=True)
+        ready, _, _ = select.select([self.wm.stdout], [], [], 10)
+        if not ready or self.wm.stdout.readline().strip() != b'ready':
+            self._stop_wm()
+            raise RuntimeError('window manager did not start on %s (%s)' % (self.display, log))
+
+    def _stop_wm(self):
+        if self.wm is not None:
+            _killpg(self.wm, signal.SIGTERM)
+            self.wm.stdout.close()
+            self.wm = None
+
     def kill_wine_processes(self):
         self.probe.stop()
         self.prefix.end_wine()
@@ -736,6 +757,7 @@ class Session:
         if self.prefix is not None and (self.prefix.owner is self or self._own_prefix):
             self.prefix.end_wine()
             self.prefix.owner = None
+        self._stop_wm()
         if self.xvfb is not None:
             _killpg(self.xvfb, signal.SIGTERM)
             self.xvfb = None
