@@ -101,7 +101,7 @@ def captures(folder):
 
 
 def test_folder_chosen_by_keys_is_stored_and_receives_the_next_capture(s):
-    made = os.path.join(s.prefix, 'drive_c', CHOSEN)
+    made = os.path.join(s.prefix.path, 'drive_c', CHOSEN)
     os.makedirs(made)
     try:
         old = s.workdir('old')
@@ -126,7 +126,7 @@ def test_folder_chosen_by_keys_is_stored_and_receives_the_next_capture(s):
             assert len(names) == 1 and capture_ok(names[0], 1, since) is None, names
             path = os.path.join(made, names[0])
             assert os.path.getsize(path) > 0, path
-            jpeg(path)  # decodes to a picture of the whole screen
+            jpeg(s, path)  # decodes to a picture of the whole screen
             assert shots_in(old) == [], shots_in(old)
     finally:
         shutil.rmtree(made, ignore_errors=True)
@@ -203,7 +203,7 @@ def test_drive_root_chosen_by_keys_shows_and_stores_its_backslash(s):
             elif root:
                 # The root's separator and the one before the file name make
                 # two; the capture must still land in the root.
-                folder = os.path.join(s.prefix, root)
+                folder = os.path.join(s.prefix.path, root)
                 since = datetime.datetime.now()
                 bar.press(BTN_CAPTURE)
                 try:
