@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 inline double NowMs() {
@@ -33,4 +34,38 @@ inline void PumpMessages() {
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
         DispatchMessageA(&message);
     }
+}
+
+// Times the program's run and the floor's in turn, swapping which goes first
+// every round, so that neither always follows the other.
+template <typename Program, typename Floor>
+void TimeInTurn(int rounds, Program program, Floor floor, std::vector<double>& programTimes,
+                std::vector<double>& floorTimes) {
+    for (int i = 0; i < rounds; ++i) {
+        for (int turn = 0; turn < 2; ++turn) {
+            bool programNow = (turn == 0) == (i % 2 == 0);
+            double start = NowMs();
+            if (programNow) {
+                program();
+            } else {
+                floor();
+            }
+            (programNow ? programTimes : floorTimes).push_back(NowMs() - start);
+        }
+    }
+}
+
+// One line per figure: the program's median beside its floor's, and their
+// ratio, which is what the figure is judged by.
+inline void PrintFigure(const char* figure, const std::vector<double>& program,
+                        const std::vector<double>& floor) {
+    double programMedian = Quantile(program, 0.5);
+    double floorMedian = Quantile(floor, 0.5);
+    std::printf(
+        "%-16s %4dx%-4d  program %9.2f ms  floor %9.2f ms  ratio %.3f  "
+        "(p95 %.2f / %.2f ms, runs %u)\n",
+        figure, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), programMedian,
+        floorMedian, programMedian / floorMedian, Quantile(program, 0.95), Quantile(floor, 0.95),
+        unsigned(program.size()));
+    std::fflush(stdout);
 }

@@ -1,26 +1,43 @@
 #!/bin/bash
-# Builds and runs the benchmarks under Wine on Xvfb and prints the figures
-# that docs/performance.md records. Needs what tools/setup-host.sh installs.
+# Builds and runs the benchmarks under Wine, on one fresh Xvfb per screen size
+# (1024x768, 1920x1080 and 3840x2160, 24 bits), and prints every figure
+# beside its floor with their ratio, as docs/performance.md records them.
+# Needs what tools/setup-host.sh installs.
 #   bash bench/run-benchmarks.sh
+# BENCH_SIZES="1024x768" and BENCH_RUNS=N (start-ups per size) shorten a run.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 sh "$top/tools/build.sh" > /dev/null
 bin="$top/build/win/bench"
+sizes=${BENCH_SIZES:-1024x768 1920x1080 3840x2160}
+runs=${BENCH_RUNS:-10}
 work=$(mktemp -d /tmp/zintora-bench-XXXXXX)
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all LC_ALL=zh_CN.UTF-8 WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX="$work/prefix" WINEARCH=win32 WINEDEBUG=-all LC_ALL=zh_CN.UTF-8 \
+    WINEDLLOVERRIDES="mscoree,mshtml="
 xvfb=
-cleanup() {
+stop_display() {
     wineserver -k 2> /dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2> /dev/null || true
+    if [ -n "$xvfb" ]; then
+        kill "$xvfb" 2> /dev/null || true
+        wait "$xvfb" 2> /dev/null || true
+    fi
+    xvfb=
+}
+cleanup() {
+    stop_display
+    rm -f "$bin/config.ini"
     rm -rf "$work"
 }
 trap cleanup EXIT
 
+# Xvfb picks a free display itself and writes its number to the given file.
 start_display() {
-    [ -n "$xvfb" ] && { wineserver -k 2> /dev/null || true; kill "$xvfb"; wait "$xvfb" 2> /dev/null || true; }
-    export DISPLAY=:$((150 + RANDOM % 50))
-    Xvfb "$DISPLAY" -screen 0 "$1x24" -nolisten tcp > /dev/null 2>&1 &
+    stop_display
+    rm -f "$work/display"
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3> "$work/display" > /dev/null 2>&1 &
     xvfb=$!
+    until [ -s "$work/display" ]; do sleep 0.1; done
+    export DISPLAY=":$(head -1 "$work/display")"
     until xdpyinfo > /dev/null 2>&1; do sleep 0.1; done
     wineserver -p 60 2> /dev/null || true
 }
@@ -31,41 +48,40 @@ use_folder() {
     printf '[config]\r\npath=C:\\%s\r\n' "$1" > "$bin/config.ini"
 }
 
-echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(wine --version)"
+run() { wine "$@" | tr -d '\r' | tee -a "$work/figures"; }
+
+echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(wine --version), load $(cut -d' ' -f1-3 /proc/loadavg)"
 start_display 1024x768
 wineboot -i > /dev/null 2>&1
 wineserver -w
+program=$(winepath -w "$top/build/win/Zintora.exe")
+floor=$(winepath -w "$bin/startup_floor.exe")
 
-for size in 1024x768 1920x1080 3840x2160; do
+for size in $sizes; do
     start_display "$size"
     echo "== $size"
-    wine "$bin/stroke_bench.exe" 400 | tr -d '\r'
+    run "$bin/stroke_bench.exe" 400
     use_folder "shots-$size"
-    wine "$bin/capture_bench.exe" 5 | tr -d '\r'
-    times=()
-    for _ in 1 2 3 4 5; do
-        t0=$(date +%s%N)
-        import -window root -quality 100 "$work/import.jpg"
-        times+=($(( ($(date +%s%N) - t0) / 1000000 )))
-    done
-    echo "import -window root -quality 100 $size runs=5 median $(printf '%s\n' "${times[@]}" | sort -n | sed -n 3p) ms"
+    run "$bin/capture_bench.exe" 9
+    run "$bin/startup_bench.exe" "$program" "$floor" "$runs"
 done
 
-start_display 1024x768
-echo "== SaveCapture against the number of files in the folder (1024x768)"
-for count in 0 1000 10000 100000; do
-    folder="files-$count"
-    use_folder "$folder"
-    python3 - "$WINEPREFIX/drive_c/$folder" "$count" <<'PY'
+if [ -z "${BENCH_SIZES:-}" ]; then
+    start_display 1024x768
+    echo "== capture against the number of files in the folder (1024x768)"
+    for count in 0 1000 10000 100000; do
+        folder="files-$count"
+        use_folder "$folder"
+        python3 - "$WINEPREFIX/drive_c/$folder" "$count" << 'PY'
 import os, sys
 folder, count = sys.argv[1], int(sys.argv[2])
 for i in range(count):
     open(os.path.join(folder, "%d report.txt" % i), "w").close()
 PY
-    printf 'files=%-6s ' "$count"
-    wine "$bin/capture_bench.exe" 3 | tr -d '\r'
-done
-rm -f "$bin/config.ini"
+        printf 'files=%-6s ' "$count"
+        wine "$bin/capture_bench.exe" 3 | tr -d '\r'
+    done
+fi
 
-echo "== start-up"
-wine "$bin/startup_bench.exe" "$(winepath -w "$top/build/win/Zintora.exe")" 10 | tr -d '\r'
+echo "== summary (median ms; ratio = program / floor; load $(cut -d' ' -f1-3 /proc/loadavg))"
+cat "$work/figures"

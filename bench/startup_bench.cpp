@@ -1,5 +1,7 @@
-// From process start to the overlay shown: starts the program, polls for its
-// visible layered window, ends it, and prints the median of the runs.
+// From process start to the overlay shown, for the program and for its floor
+// (startup_floor.exe: the same libraries and one layered window with the
+// backdrop stretched over it), started in turn; then what the backdrop
+// stretch alone costs at this screen size, timed in this process.
 #include <windows.h>
 
 #include <cstdio>
@@ -7,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "app/app_state.h"
+#include "app/gdi.h"
 #include "bench/bench_stats.h"
+#include "overlay/canvas.h"
 
 namespace {
 
@@ -28,40 +33,78 @@ BOOL CALLBACK FindOverlay(HWND window, LPARAM param) {
     return TRUE;
 }
 
+// Starts the exe, waits for its visible layered window and ends it again;
+// returns the milliseconds from the start to that window, or -1.
+double TimeToOverlay(const char* exe) {
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    std::string command = std::string("\"") + exe + "\"";
+    double start = NowMs();
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        return -1;
+    }
+    Search search = {process.dwProcessId, nullptr};
+    while (!search.found && NowMs() - start < 60000) {
+        EnumWindows(FindOverlay, reinterpret_cast<LPARAM>(&search));
+        if (!search.found) {
+            Sleep(1);
+        }
+    }
+    double elapsed = search.found ? NowMs() - start : -1;
+    // The program's own exit waits for its toolbar to be withdrawn, which
+    // is not what is measured here.
+    TerminateProcess(process.hProcess, 0);
+    WaitForSingleObject(process.hProcess, 10000);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return elapsed;
+}
+
+std::vector<double> TimeBackdropStretch(int runs) {
+    GdiplusSession gdiplus(&gApp.gdiplusToken);
+    Canvas canvas = CreateCanvas(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        OwnedGraphics graphics(OpenCanvasGraphics(canvas));
+        double start = NowMs();
+        DrawBackdrop(canvas, graphics);
+        times.push_back(NowMs() - start);
+    }
+    ReleaseCanvas(canvas);
+    return times;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: startup_bench PATH-TO-Zintora.exe [runs]\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: startup_bench Zintora.exe startup_floor.exe [runs]\n");
         return 2;
     }
-    int runs = argc > 2 ? std::atoi(argv[2]) : 10;
-    std::vector<double> times;
+    int runs = argc > 3 ? std::atoi(argv[3]) : 10;
+    std::vector<double> program;
+    std::vector<double> floor;
     for (int i = 0; i < runs; ++i) {
-        STARTUPINFOA startup = {};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION process = {};
-        std::string command = std::string("\"") + argv[1] + "\"";
-        double start = NowMs();
-        if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                            &startup, &process)) {
-            std::fprintf(stderr, "cannot start %s\n", argv[1]);
-            return 1;
-        }
-        Search search = {process.dwProcessId, nullptr};
-        while (!search.found && NowMs() - start < 30000) {
-            EnumWindows(FindOverlay, reinterpret_cast<LPARAM>(&search));
-            if (!search.found) {
-                Sleep(1);
+        for (int turn = 0; turn < 2; ++turn) {
+            bool programNow = (turn == 0) == (i % 2 == 0);
+            double elapsed = TimeToOverlay(programNow ? argv[1] : argv[2]);
+            if (elapsed < 0) {
+                std::fprintf(stderr, "no overlay from %s\n", programNow ? argv[1] : argv[2]);
+                return 1;
             }
+            (programNow ? program : floor).push_back(elapsed);
         }
-        times.push_back(NowMs() - start);
-        PostMessageA(search.found, WM_COMMAND, IDCANCEL, 0);
-        WaitForSingleObject(process.hProcess, 10000);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
     }
-    std::printf("start-up to overlay shown runs=%d median %.0f ms min %.0f ms max %.0f ms\n", runs,
-                Quantile(times, 0.5), Quantile(times, 0.0), Quantile(times, 1.0));
+    PrintFigure("start-up", program, floor);
+
+    std::vector<double> stretch = TimeBackdropStretch(3);
+    double median = Quantile(stretch, 0.5);
+    std::printf(
+        "%-16s %4dx%-4d  alone %9.2f ms  %.0f ns a pixel  (runs %u)\n", "backdrop stretch",
+        GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), median,
+        1e6 * median / (double(GetSystemMetrics(SM_CXSCREEN)) * GetSystemMetrics(SM_CYSCREEN)),
+        unsigned(stretch.size()));
     return 0;
 }

@@ -1,5 +1,6 @@
-// The cost of one stroke segment as the overlay handles it, against a bare
-// layered update of the same screen-sized canvas, at the current screen size.
+// The cost of one stroke segment as the overlay handles it, against its
+// floor: the bare layered update of the same screen-sized canvas that the
+// handler presents with, interleaved, at the current screen size.
 #include <windows.h>
 
 #include <cmath>
@@ -73,14 +74,7 @@ int main(int argc, char** argv) {
     }
     ReleaseDC(window, windowDc);
 
-    double strokeMedian = Quantile(stroke, 0.5);
-    double bareMedian = Quantile(bare, 0.5);
-    std::printf(
-        "%dx%d segments=%d  stroke median %.3f ms p95 %.3f ms | bare update median %.3f ms "
-        "p95 %.3f ms | ratio %.2f (+%.0f%%)\n",
-        width, height, segments, strokeMedian, Quantile(stroke, 0.95), bareMedian,
-        Quantile(bare, 0.95), strokeMedian / bareMedian,
-        100.0 * (strokeMedian - bareMedian) / bareMedian);
+    PrintFigure("stroke segment", stroke, bare);
     DestroyWindow(window);
     ReleaseCanvas(gApp.canvas);
     return 0;
