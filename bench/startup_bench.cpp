@@ -13,6 +13,7 @@
 #include "app/gdi.h"
 #include "bench/bench_stats.h"
 #include "overlay/canvas.h"
+#include "res/resource.h"
 
 namespace {
 
@@ -62,15 +63,26 @@ double TimeToOverlay(const char* exe) {
     return elapsed;
 }
 
-std::vector<double> TimeBackdropStretch(int runs) {
+// The overlay's backdrop step in two parts: the image loaded from the
+// resource, and the image stretched over the canvas as the overlay draws it.
+struct BackdropTimes {
+    std::vector<double> load;
+    std::vector<double> stretch;
+};
+
+BackdropTimes TimeBackdrop(int runs) {
     GdiplusSession gdiplus(&gApp.gdiplusToken);
     Canvas canvas = CreateCanvas(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-    std::vector<double> times;
+    BackdropTimes times;
     for (int i = 0; i < runs; ++i) {
         OwnedGraphics graphics(OpenCanvasGraphics(canvas));
         double start = NowMs();
-        DrawBackdrop(canvas, graphics);
-        times.push_back(NowMs() - start);
+        OwnedImage image;
+        LoadPngResource(IDR_BACKDROP, "PNG", image.out());
+        times.load.push_back(NowMs() - start);
+        start = NowMs();
+        gdip::GdipDrawImageRectI(graphics, image, 0, 0, canvas.width + 6, canvas.height + 6);
+        times.stretch.push_back(NowMs() - start);
     }
     ReleaseCanvas(canvas);
     return times;
@@ -99,12 +111,13 @@ int main(int argc, char** argv) {
     }
     PrintFigure("start-up", program, floor);
 
-    std::vector<double> stretch = TimeBackdropStretch(3);
-    double median = Quantile(stretch, 0.5);
+    BackdropTimes backdrop = TimeBackdrop(3);
+    int width = GetSystemMetrics(SM_CXSCREEN);
+    int height = GetSystemMetrics(SM_CYSCREEN);
+    double stretch = Quantile(backdrop.stretch, 0.5);
     std::printf(
-        "%-16s %4dx%-4d  alone %9.2f ms  %.0f ns a pixel  (runs %u)\n", "backdrop stretch",
-        GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), median,
-        1e6 * median / (double(GetSystemMetrics(SM_CXSCREEN)) * GetSystemMetrics(SM_CYSCREEN)),
-        unsigned(stretch.size()));
+        "%-16s %4dx%-4d  stretch alone %9.2f ms  %.0f ns a pixel  (image load %.2f ms, runs %u)\n",
+        "backdrop", width, height, stretch, 1e6 * stretch / (double(width) * height),
+        Quantile(backdrop.load, 0.5), unsigned(backdrop.stretch.size()));
     return 0;
 }
