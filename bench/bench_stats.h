@@ -55,18 +55,25 @@ void TimeInTurn(int rounds, Program program, Floor floor, std::vector<double>& p
     }
 }
 
-// One line per figure: the program's median beside its floor's, and their
-// ratio, which is what the figure is judged by; the minimum and the 95th
-// percentile of each show how much the machine's load spread the runs.
+// One line per figure: the program's median beside its floor's and the
+// ratio of the two, then the median of the ratios of each round's pair,
+// which the load of the machine moves less since the two runs of a round
+// are close in time; the minimum and the 95th percentile of each show how
+// much that load spread the runs.
 inline void PrintFigure(const char* figure, const std::vector<double>& program,
                         const std::vector<double>& floor) {
+    std::vector<double> paired;
+    for (size_t i = 0; i < program.size() && i < floor.size(); ++i) {
+        paired.push_back(program[i] / floor[i]);
+    }
     double programMedian = Quantile(program, 0.5);
     double floorMedian = Quantile(floor, 0.5);
     std::printf(
-        "%-16s %4dx%-4d  program %9.2f ms  floor %9.2f ms  ratio %.3f  "
+        "%-16s %4dx%-4d  program %9.2f ms  floor %9.2f ms  ratio %.3f  paired %.3f  "
         "(min %.2f / %.2f, p95 %.2f / %.2f ms, runs %u)\n",
         figure, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), programMedian,
-        floorMedian, programMedian / floorMedian, Quantile(program, 0.0), Quantile(floor, 0.0),
-        Quantile(program, 0.95), Quantile(floor, 0.95), unsigned(program.size()));
+        floorMedian, programMedian / floorMedian, Quantile(paired, 0.5), Quantile(program, 0.0),
+        Quantile(floor, 0.0), Quantile(program, 0.95), Quantile(floor, 0.95),
+        unsigned(program.size()));
     std::fflush(stdout);
 }

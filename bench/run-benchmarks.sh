@@ -10,7 +10,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 sh "$top/tools/build.sh" > /dev/null
 bin="$top/build/win/bench"
 sizes=${BENCH_SIZES:-1024x768 1920x1080 3840x2160}
-runs=${BENCH_RUNS:-10}
+runs=${BENCH_RUNS:-12}
 work=$(mktemp -d /tmp/zintora-bench-XXXXXX)
 export WINEPREFIX="$work/prefix" WINEARCH=win32 WINEDEBUG=-all LC_ALL=zh_CN.UTF-8 \
     WINEDLLOVERRIDES="mscoree,mshtml="
@@ -62,7 +62,7 @@ for size in $sizes; do
     echo "== $size"
     run "$bin/stroke_bench.exe" 400
     use_folder "shots-$size"
-    run "$bin/capture_bench.exe" 9
+    run "$bin/capture_bench.exe" 25
     run "$bin/startup_bench.exe" "$program" "$floor" "$runs"
 done
 
