@@ -96,6 +96,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     int runs = argc > 3 ? std::atoi(argv[3]) : 10;
+    // The first start of each in a fresh prefix fills Wine's caches; that
+    // is not the start-up a user sees every day.
+    for (const char* exe : {argv[1], argv[2]}) {
+        if (TimeToOverlay(exe) < 0) {
+            std::fprintf(stderr, "no overlay from %s\n", exe);
+            return 1;
+        }
+    }
     std::vector<double> program;
     std::vector<double> floor;
     for (int i = 0; i < runs; ++i) {
