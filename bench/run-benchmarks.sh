@@ -50,6 +50,13 @@ use_folder() {
 
 run() { wine "$@" | tr -d '\r' | tee -a "$work/figures"; }
 
+# The start-up floor is a floor only if the loader maps the same libraries.
+dlls() { i686-w64-mingw32-objdump -p "$1" | sed -n 's/.*DLL Name: //p' | sort -f; }
+if [ "$(dlls "$top/build/win/Zintora.exe")" != "$(dlls "$bin/startup_floor.exe")" ]; then
+    echo "startup_floor.exe does not import the DLLs that Zintora.exe imports" >&2
+    exit 1
+fi
+
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(wine --version), load $(cut -d' ' -f1-3 /proc/loadavg)"
 start_display 1024x768
 wineboot -i > /dev/null 2>&1
