@@ -105,13 +105,15 @@ rm -rf build/shipped
 unzip -q "build/dist/Zintora-$(cat VERSION)-win32.zip" -d build/shipped
 exe="$top/build/shipped/Zintora/Zintora.exe"
 
-python3 tests/package/test_package.py build/dist > "$logs/package-check.log" 2>&1
+/usr/bin/python3 -m pytest -v -p no:cacheprovider tests/package --dist build/dist \
+    > "$logs/package-check.log" 2>&1
 tally "release package" "$logs/package-check.log"
 
 sh tools/check-reproducible.sh > "$logs/reproducible.log" 2>&1
 tally "reproducible build" "$logs/reproducible.log"
 
-python3 tests/resources/test_resources.py "$exe" > "$logs/resources.log" 2>&1
+/usr/bin/python3 -m pytest -v -p no:cacheprovider tests/resources --exe "$exe" \
+    > "$logs/resources.log" 2>&1
 tally "resources" "$logs/resources.log"
 
 # The Win32 tests need a display and a prefix of their own.

@@ -1,7 +1,7 @@
 """Checks the release as a user gets it: the zip in build/dist and its
 SHA256SUMS, unpacked the way a Linux user would unpack it.
 
-    python3 tests/package/test_package.py build/dist
+    /usr/bin/python3 -m pytest tests/package --dist build/dist
 """
 
 import os
@@ -90,23 +90,3 @@ def test_zip_name_carries_the_version_of_the_exe(dist):
     ms, ls = struct.unpack_from("<II", data, fixed + 8)
     version = f"{ms >> 16}.{ms & 0xFFFF}.{ls >> 16}.{ls & 0xFFFF}"
     assert os.path.basename(the_zip(dist)) == f"Zintora-{version}-win32.zip", version
-
-
-def main():
-    dist = sys.argv[1] if len(sys.argv) > 1 else os.path.join(TOP, "build", "dist")
-    passed = failed = 0
-    for name, fn in sorted(globals().items()):
-        if name.startswith("test_") and callable(fn):
-            try:
-                fn(dist)
-                passed += 1
-                print(f"PASS {name}")
-            except Exception as e:  # noqa: BLE001 - report every failure and go on
-                failed += 1
-                print(f"FAIL {name}: {type(e).__name__}: {e}")
-    print(f"{passed} passed, {failed} failed")
-    return 1 if failed else 0
-
-
-if __name__ == "__main__":
-    sys.exit(main())

@@ -6,13 +6,10 @@ import os
 import re
 import struct
 import subprocess
-import sys
 import tempfile
 import zlib
 
 LANG = 2052
-HERE = os.path.dirname(os.path.abspath(__file__))
-TOP = os.path.dirname(os.path.dirname(HERE))
 
 
 def listing(exe):
@@ -251,23 +248,3 @@ def test_imports_only_system_dlls(exe):
               "ole32.dll", "winmm.dll", "shell32.dll", "msvcrt.dll", "advapi32.dll"}
     assert dlls and dlls <= system, dlls - system
     assert "subsystem" in out.lower() and re.search(r"Subsystem\s+00000002", out), "not a GUI exe"
-
-
-def main():
-    exe = sys.argv[1] if len(sys.argv) > 1 else os.path.join(TOP, "build", "win", "Zintora.exe")
-    passed = failed = 0
-    for name, fn in sorted(globals().items()):
-        if name.startswith("test_") and callable(fn):
-            try:
-                fn(exe)
-                passed += 1
-                print(f"PASS {name}")
-            except Exception as e:  # noqa: BLE001 - report every failure and go on
-                failed += 1
-                print(f"FAIL {name}: {type(e).__name__}: {e}")
-    print(f"{passed} passed, {failed} failed")
-    return 1 if failed else 0
-
-
-if __name__ == "__main__":
-    sys.exit(main())
