@@ -8,6 +8,7 @@ import subprocess
 import time
 
 import zt
+from test_capture import _jpeg_size
 from test_settings import (BAR_REST, BTN_CAPTURE, BTN_CLEAR, BTN_COLOUR, BTN_SETTINGS, BTN_TOOL,
                            centre, config, start)
 
@@ -60,11 +61,15 @@ def capture_ok(name, n, since):
     return None if any(ok) else 'stamp %r is not %s' % (name, since)
 
 
-def jpeg(s, path):
+def jpeg(s, path, size=None):
+    """The pixels of a capture of the whole screen; `size` where the screen
+    has changed its size since the session began."""
+    w, h = size or (s.width, s.height)
+    assert _jpeg_size(path) == (w, h), 'capture of %s on a %dx%d screen' % (_jpeg_size(path), w, h)
     raw = subprocess.run(['convert', path, '-depth', '8', 'rgb:-'], check=True, timeout=30,
                          stdout=subprocess.PIPE).stdout
-    assert len(raw) == s.width * s.height * 3, 'capture is not full screen: %d bytes' % len(raw)
-    return zt.Shot(path, s.width, s.height, raw)
+    assert len(raw) == w * h * 3, 'capture is not full screen: %d bytes' % len(raw)
+    return zt.Shot(path, w, h, raw)
 
 
 def max_red(img, x, y, r=1):

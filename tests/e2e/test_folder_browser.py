@@ -8,6 +8,7 @@ import os
 import shutil
 
 import zt
+from test_capture import _jpeg_size
 from test_commands import capture_ok, jpeg, shots_in
 from test_settings import (BROWSE_TITLE, BTN_CAPTURE, ID_BROWSE, IDCANCEL, IDOK, Dialog, centre,
                            config, read_config, shown, start)
@@ -92,11 +93,8 @@ class Browser:
 def captures(folder):
     """The complete JPEGs in a folder; None while one is still being written."""
     names = [n for n in shots_in(folder) if n.endswith('.jpg')]
-    for n in names:
-        with open(os.path.join(folder, n), 'rb') as f:
-            data = f.read()
-        if data[:2] != b'\xff\xd8' or data[-2:] != b'\xff\xd9':
-            return None
+    if any(_jpeg_size(os.path.join(folder, n)) is None for n in names):
+        return None
     return names
 
 

@@ -3,14 +3,13 @@
 own; and a change of the screen's size while the program runs."""
 
 import os
-import subprocess
 import time
 
 import pytest
 
 import zt
 from test_capture import _jpeg_size
-from test_commands import max_red, shots_in
+from test_commands import jpeg, max_red, shots_in
 from test_settings import BTN_CAPTURE, IDCANCEL, Bar, Dialog, config
 
 SCREENS = [
@@ -62,14 +61,6 @@ def _dist(p, a, b):
     t = ((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / float(dx * dx + dy * dy or 1)
     t = max(0.0, min(1.0, t))
     return ((p[0] - a[0] - t * dx) ** 2 + (p[1] - a[1] - t * dy) ** 2) ** 0.5
-
-
-def _picture(path, size):
-    """The pixels of a capture, which must have the given size."""
-    assert _jpeg_size(path) == size, (_jpeg_size(path), size)
-    raw = subprocess.run(['convert', path, '-depth', '8', 'rgb:-'], check=True, timeout=30,
-                         stdout=subprocess.PIPE).stdout
-    return zt.Shot(path, size[0], size[1], raw)
 
 
 def _left(s, bar):
@@ -217,7 +208,7 @@ def test_core_user_path(screen):
         names = zt.wait_for(lambda: [n for n in shots_in(shots) if _jpeg_size(os.path.join(shots, n))],
                             30, what='capture from the button')
         assert len(names) == 1, names
-        img = _picture(os.path.join(shots, names[0]), (w, h))
+        img = jpeg(s, os.path.join(shots, names[0]))
         # The corner stroke at the lower right lies where the toolbar was.
         marks = [last_leg, ((path[0][0] + path[1][0]) // 2, path[0][1])]
         marks += [((a[0] + b[0]) // 2, a[1]) for a, b in corners]
@@ -290,7 +281,7 @@ def test_size_changes_while_running_keep_strokes_drawing_and_captures(screen):
             s.probe.send(bar.hwnd, WM_COMMAND, BTN_CAPTURE, 0)  # returns once the file is written
             new = sorted(set(shots_in(shots)) - before)
             assert len(new) == 1, new
-            img = _picture(os.path.join(shots, new[0]), (w, h))
+            img = jpeg(s, os.path.join(shots, new[0]), (w, h))
             marks = shown + [(right // 2, y)]
             faint = [(p, max_red(img, *p)) for p in marks if max_red(img, *p) <= 90]
             assert faint == [], 'strokes missing from the %dx%d capture: %s' % (w, h, faint)

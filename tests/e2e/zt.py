@@ -34,8 +34,6 @@ WM_COMMAND = 0x0111
 BM_CLICK = 0x00F5
 
 
-
-
 class Screen(namedtuple('Screen', 'name width height depth dpi x_size desktop')):
     """The primary screen as Windows programs see it.
 
@@ -658,6 +656,11 @@ class Session:
     def mode(self):
         return self.prefix.mode
 
+    @property
+    def home_mode(self):
+        """The desktop mode this session's screen runs in between tests."""
+        return 'desktop' if self.screen.desktop else 'plain'
+
     # -- lifecycle
 
     def start(self):
@@ -721,7 +724,7 @@ class Session:
             px.end_wine()
         px.owner = self
         px.keep_server()
-        self.set_mode('desktop' if self.screen.desktop else 'plain')
+        self.set_mode(self.home_mode)
         bits = 32 if self.screen.depth == 24 else self.screen.depth
         want = (self.width, self.height, bits, self.screen.dpi)
         wait_for(lambda: self.probe.display() == want, 15, what='Wine to see the screen %s' % (want,))
@@ -786,9 +789,8 @@ class Session:
 
     def end_test(self):
         self._kill_owned()
-        home = 'desktop' if self.screen.desktop else 'plain'
-        if self.mode != home:
-            self.set_mode(home)
+        if self.mode != self.home_mode:
+            self.set_mode(self.home_mode)
         elif self.strays():
             # Something a test started behind the harness's back: start the
             # next test from a clean Wine, not from its leftovers.
