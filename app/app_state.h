@@ -21,6 +21,7 @@ struct Canvas {
 
 using UpdateLayeredWindowFn = BOOL(WINAPI*)(HWND, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF,
                                             BLENDFUNCTION*, DWORD);
+using UpdateLayeredWindowIndirectFn = BOOL(WINAPI*)(HWND, const UPDATELAYEREDWINDOWINFO*);
 
 struct AppState {
     ToolMode toolMode = ToolMode::Pen;
@@ -31,6 +32,7 @@ struct AppState {
     Canvas canvas = {};
     BLENDFUNCTION overlayBlend = {};
     UpdateLayeredWindowFn updateLayeredWindow = nullptr;
+    UpdateLayeredWindowIndirectFn updateLayeredWindowIndirect = nullptr;
     ULONG_PTR gdiplusToken = 0;
 };
 

@@ -1,6 +1,9 @@
-// The cost of one stroke segment as the overlay handles it, against its
-// floor: the bare layered update of the same screen-sized canvas that the
-// handler presents with, interleaved, at the current screen size.
+// The cost of one stroke segment as the overlay handles it, against two
+// floors at the current screen size: the bare layered update of the part of
+// the canvas that the segment changed (the present the handler now makes),
+// and the bare update of the whole canvas (the present it made before). The
+// handler as it was, presenting the whole canvas, runs side by side with it,
+// and a fast drag shows how many segments a second each one sustains.
 #include <windows.h>
 
 #include <cmath>
@@ -12,7 +15,7 @@
 #include "app/gdi.h"
 #include "bench/bench_stats.h"
 #include "overlay/canvas.h"
-#include "overlay/overlay.h"
+#include "overlay/dirty_rect.h"
 #include "overlay/strokes.h"
 
 namespace {
@@ -26,6 +29,57 @@ HWND MakeLayeredWindow(int width, int height) {
     return CreateWindowExA(WS_EX_LAYERED | WS_EX_TOOLWINDOW, windowClass.lpszClassName, "",
                            WS_POPUP, 0, 0, width, height, nullptr, nullptr, windowClass.hInstance,
                            nullptr);
+}
+
+// Short segments around a circle, as a hand would draw them.
+POINT PointOnCircle(int i, int width, int height) {
+    double angle = i * 0.05;
+    return {width / 2 + int(100 * std::cos(angle)), height / 2 + int(100 * std::sin(angle))};
+}
+
+// One move through the overlay's handler, with the cursor at `to`.
+double TimedMove(HWND window, POINT to) {
+    SetCursorPos(to.x, to.y);
+    double start = NowMs();
+    OnOverlayMouseMove(window, MK_LBUTTON);
+    return NowMs() - start;
+}
+
+double TimedBarePresent(HWND window, HDC windowDc, const RECT* dirty) {
+    POINT origin = {0, 0};
+    POINT source = {0, 0};
+    SIZE size = {gApp.canvas.width, gApp.canvas.height};
+    UPDATELAYEREDWINDOWINFO info = {};
+    info.cbSize = sizeof info;
+    info.hdcDst = windowDc;
+    info.pptDst = &origin;
+    info.psize = &size;
+    info.hdcSrc = gApp.canvas.dc;
+    info.pptSrc = &source;
+    info.pblend = &gApp.overlayBlend;
+    info.dwFlags = ULW_ALPHA;
+    info.prcDirty = dirty;
+    double start = NowMs();
+    if (dirty) {
+        gApp.updateLayeredWindowIndirect(window, &info);
+    } else {
+        gApp.updateLayeredWindow(window, windowDc, &origin, &size, gApp.canvas.dc, &source, 0,
+                                 &gApp.overlayBlend, ULW_ALPHA);
+    }
+    return NowMs() - start;
+}
+
+// Segments a second through the handler over `moves` moves in a row, the
+// queue emptied between them as the dialog loop would.
+double DragRate(HWND window, int moves, int first, int width, int height) {
+    double start = NowMs();
+    for (int i = 0; i < moves; ++i) {
+        POINT to = PointOnCircle(first + i, width, height);
+        SetCursorPos(to.x, to.y);
+        OnOverlayMouseMove(window, MK_LBUTTON);
+        PumpMessages();
+    }
+    return moves * 1000.0 / (NowMs() - start);
 }
 
 }  // namespace
@@ -44,37 +98,57 @@ int main(int argc, char** argv) {
         DrawBackdrop(gApp.canvas, graphics);
     }
     gApp.updateLayeredWindow = ResolveUpdateLayeredWindow();
+    UpdateLayeredWindowIndirectFn indirect = ResolveUpdateLayeredWindowIndirect();
+    gApp.updateLayeredWindowIndirect = indirect;
+    if (!indirect) {
+        std::printf("UpdateLayeredWindowIndirect is missing: nothing to compare\n");
+        return 1;
+    }
     PresentCanvas(window);
     ShowWindow(window, SW_SHOWNOACTIVATE);
     PumpMessages();
 
-    std::vector<double> stroke;
-    std::vector<double> bare;
+    std::vector<double> segment;
+    std::vector<double> dirtyFloor;
+    std::vector<double> before;
+    std::vector<double> wholeFloor;
     gApp.drawing = true;
-    SetCursorPos(width / 2 + 100, height / 2);
-    gApp.lastPoint = {width / 2 + 100, height / 2};
+    gApp.lastPoint = PointOnCircle(0, width, height);
     HDC windowDc = GetDC(window);
-    for (int i = 0; i < segments; ++i) {
-        // Short segments around a circle, as a hand would draw them.
-        double angle = i * 0.05;
-        SetCursorPos(width / 2 + int(100 * std::cos(angle)),
-                     height / 2 + int(100 * std::sin(angle)));
-        double start = NowMs();
-        OnOverlayMouseMove(window, MK_LBUTTON);
-        stroke.push_back(NowMs() - start);
+    for (int i = 1; i <= segments; ++i) {
+        POINT from = gApp.lastPoint;
+        POINT to = PointOnCircle(2 * i - 1, width, height);
+        segment.push_back(TimedMove(window, to));
+        CanvasRect changed = SegmentDirtyRect({to.x, to.y}, {from.x, from.y},
+                                              StrokePenFor(gApp.toolMode, 0).width, width, height);
+        RECT dirty = {changed.left, changed.top, changed.right, changed.bottom};
+        dirtyFloor.push_back(TimedBarePresent(window, windowDc, &dirty));
 
-        POINT origin = {0, 0};
-        POINT source = {0, 0};
-        SIZE size = {width, height};
-        start = NowMs();
-        gApp.updateLayeredWindow(window, windowDc, &origin, &size, gApp.canvas.dc, &source, 0,
-                                 &gApp.overlayBlend, ULW_ALPHA);
-        bare.push_back(NowMs() - start);
+        // The handler as it was: without the indirect update it presents
+        // the whole canvas.
+        gApp.updateLayeredWindowIndirect = nullptr;
+        before.push_back(TimedMove(window, PointOnCircle(2 * i, width, height)));
+        gApp.updateLayeredWindowIndirect = indirect;
+        wholeFloor.push_back(TimedBarePresent(window, windowDc, nullptr));
         PumpMessages();
     }
     ReleaseDC(window, windowDc);
 
-    PrintFigure("stroke segment", stroke, bare);
+    PrintFigure("stroke segment", segment, dirtyFloor);
+    PrintFigure("segment before", before, wholeFloor);
+    std::printf("%-16s %4dx%-4d  before / now %.2f (medians %.2f / %.2f ms)\n", "speed-up", width,
+                height, Quantile(before, 0.5) / Quantile(segment, 0.5), Quantile(before, 0.5),
+                Quantile(segment, 0.5));
+
+    int moves = segments / 2;
+    double now = DragRate(window, moves, 0, width, height);
+    gApp.updateLayeredWindowIndirect = nullptr;
+    double then = DragRate(window, moves, moves, width, height);
+    gApp.updateLayeredWindowIndirect = indirect;
+    std::printf("%-16s %4dx%-4d  now %.0f segments/s, before %.0f segments/s (%d moves each)\n",
+                "fast drag", width, height, now, then, moves);
+    std::fflush(stdout);
+
     DestroyWindow(window);
     ReleaseCanvas(gApp.canvas);
     return 0;

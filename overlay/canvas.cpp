@@ -1,5 +1,6 @@
 #include "overlay/canvas.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/gdi.h"
@@ -98,4 +99,78 @@ bool LoadPngResource(int number, const char* typeName, Gdiplus::GpImage** image)
     }
     *image = loaded;
     return true;
+}
+
+namespace {
+
+FARPROC User32Function(const char* name) {
+    HMODULE user32 = LoadLibraryA("User32.DLL");
+    return user32 ? GetProcAddress(user32, name) : nullptr;
+}
+
+// The canvas keeps the size it was made with; never hand the window manager
+// more than it holds, or the whole update would be refused.
+SIZE PresentedSize() {
+    return {std::min(GetSystemMetrics(SM_CXSCREEN), gApp.canvas.width),
+            std::min(GetSystemMetrics(SM_CYSCREEN), gApp.canvas.height)};
+}
+
+}  // namespace
+
+UpdateLayeredWindowFn ResolveUpdateLayeredWindow() {
+    return reinterpret_cast<UpdateLayeredWindowFn>(
+        reinterpret_cast<void*>(User32Function("UpdateLayeredWindow")));
+}
+
+UpdateLayeredWindowIndirectFn ResolveUpdateLayeredWindowIndirect() {
+    return reinterpret_cast<UpdateLayeredWindowIndirectFn>(
+        reinterpret_cast<void*>(User32Function("UpdateLayeredWindowIndirect")));
+}
+
+void PresentCanvas(HWND overlay) {
+    SIZE size = PresentedSize();
+    POINT origin = {0, 0};
+    POINT source = {0, 0};
+    WindowDc dc(overlay);
+    gApp.updateLayeredWindow(overlay, dc, &origin, &size, gApp.canvas.dc, &source, 0,
+                             &gApp.overlayBlend, ULW_ALPHA);
+}
+
+void PresentCanvasRect(HWND overlay, const CanvasRect& dirty) {
+    if (!gApp.updateLayeredWindowIndirect) {
+        PresentCanvas(overlay);
+        return;
+    }
+    SIZE size = PresentedSize();
+    // A window whose place or size changes takes the whole canvas: the rest
+    // of a resized surface has nothing worth keeping.
+    RECT window = {};
+    GetWindowRect(overlay, &window);
+    if (window.left != 0 || window.top != 0 || window.right != size.cx ||
+        window.bottom != size.cy) {
+        PresentCanvas(overlay);
+        return;
+    }
+    RECT part = {std::max(dirty.left, 0), std::max(dirty.top, 0),
+                 std::min<LONG>(dirty.right, size.cx), std::min<LONG>(dirty.bottom, size.cy)};
+    if (part.right <= part.left || part.bottom <= part.top) {
+        return;
+    }
+    POINT origin = {0, 0};
+    POINT source = {0, 0};
+    WindowDc dc(overlay);
+    UPDATELAYEREDWINDOWINFO info = {};
+    info.cbSize = sizeof info;
+    info.hdcDst = dc;
+    info.pptDst = &origin;
+    info.psize = &size;
+    info.hdcSrc = gApp.canvas.dc;
+    info.pptSrc = &source;
+    info.pblend = &gApp.overlayBlend;
+    info.dwFlags = ULW_ALPHA;
+    info.prcDirty = &part;
+    // Whatever the reason for a refusal, the segment must show.
+    if (!gApp.updateLayeredWindowIndirect(overlay, &info)) {
+        PresentCanvas(overlay);
+    }
 }

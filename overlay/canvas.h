@@ -5,6 +5,10 @@
 #include <gdiplus.h>
 
 #include "app/app_state.h"
+#include "overlay/dirty_rect.h"
+
+// Each canvas pixel blended with its own alpha, no overall transparency.
+constexpr BLENDFUNCTION kOverlayBlend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
 
 // A memory DC compatible with the screen holding a 32-bit top-down DIB
 // section of the given size, all bytes zero. The caller owns it and hands
@@ -28,3 +32,17 @@ bool LoadPngResource(int number, const char* typeName, Gdiplus::GpImage** image)
 // Premultiplied red at alpha 3: the backdrop's colour, in the canvas's
 // byte order (blue, green, red, alpha).
 constexpr DWORD kBackdropPixel = 0x03030000;
+
+// UpdateLayeredWindow and UpdateLayeredWindowIndirect looked up at run
+// time, each null where the platform lacks it.
+UpdateLayeredWindowFn ResolveUpdateLayeredWindow();
+UpdateLayeredWindowIndirectFn ResolveUpdateLayeredWindowIndirect();
+
+// Hands the whole canvas to the window manager and puts the overlay at the
+// screen origin with the screen's size.
+void PresentCanvas(HWND overlay);
+
+// The same, but the window manager takes only the given part of the canvas
+// anew; the rest of the overlay keeps what it showed. An empty part presents
+// nothing. Without the indirect update the whole canvas goes.
+void PresentCanvasRect(HWND overlay, const CanvasRect& dirty);

@@ -1,7 +1,5 @@
 #include "overlay/overlay.h"
 
-#include <algorithm>
-
 #include "app/app_state.h"
 #include "app/gdi.h"
 #include "overlay/canvas.h"
@@ -21,6 +19,7 @@ INT_PTR OnInitDialog(HWND overlay) {
     DrawBackdrop(gApp.canvas, graphics);
 
     gApp.updateLayeredWindow = ResolveUpdateLayeredWindow();
+    gApp.updateLayeredWindowIndirect = ResolveUpdateLayeredWindowIndirect();
     if (!gApp.updateLayeredWindow) {
         // A layered window that is never updated is invisible yet would
         // still swallow the mouse: better not to run at all.
@@ -45,24 +44,6 @@ INT_PTR OnDestroy() {
 }
 
 }  // namespace
-
-UpdateLayeredWindowFn ResolveUpdateLayeredWindow() {
-    HMODULE user32 = LoadLibraryA("User32.DLL");
-    FARPROC update = user32 ? GetProcAddress(user32, "UpdateLayeredWindow") : nullptr;
-    return reinterpret_cast<UpdateLayeredWindowFn>(reinterpret_cast<void*>(update));
-}
-
-void PresentCanvas(HWND overlay) {
-    // The canvas keeps the size it was made with; never hand the window
-    // manager more than it holds, or the whole update would be refused.
-    SIZE size = {std::min(GetSystemMetrics(SM_CXSCREEN), gApp.canvas.width),
-                 std::min(GetSystemMetrics(SM_CYSCREEN), gApp.canvas.height)};
-    POINT origin = {0, 0};
-    POINT source = {0, 0};
-    WindowDc dc(overlay);
-    gApp.updateLayeredWindow(overlay, dc, &origin, &size, gApp.canvas.dc, &source, 0,
-                             &gApp.overlayBlend, ULW_ALPHA);
-}
 
 INT_PTR CALLBACK OverlayProc(HWND overlay, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {

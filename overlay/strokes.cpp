@@ -4,7 +4,7 @@
 #include "app/gdi.h"
 #include "capture/capture.h"
 #include "overlay/canvas.h"
-#include "overlay/overlay.h"
+#include "overlay/dirty_rect.h"
 
 namespace {
 
@@ -24,13 +24,12 @@ bool PrimaryButtonHeld(WPARAM keyFlags) {
     return (keyFlags & MK_LBUTTON) != 0;
 }
 
-void DrawSegment(POINT from, POINT to) {
+void DrawSegment(POINT from, POINT to, const StrokePen& stroke) {
     OwnedGraphics graphics(OpenCanvasGraphics(gApp.canvas));
     if (!graphics) {
         return;
     }
     gdip::GdipSetSmoothingMode(graphics, Gdiplus::SmoothingModeAntiAlias);
-    StrokePen stroke = StrokePenFor(gApp.toolMode, gApp.colourIndex);
     OwnedPen pen;
     gdip::GdipCreatePen1(stroke.argb, static_cast<Gdiplus::REAL>(stroke.width), Gdiplus::UnitWorld,
                          pen.out());
@@ -54,9 +53,15 @@ INT_PTR OnOverlayMouseMove(HWND overlay, WPARAM keyFlags) {
         return 0;
     }
     POINT current = CursorPosition();
-    DrawSegment(current, gApp.lastPoint);
+    StrokePen stroke = StrokePenFor(gApp.toolMode, gApp.colourIndex);
+    DrawSegment(current, gApp.lastPoint, stroke);
+    // Only what the segment can have changed goes to the window manager, so
+    // a move costs what the stroke covers, not what the screen holds.
+    CanvasRect changed =
+        SegmentDirtyRect({current.x, current.y}, {gApp.lastPoint.x, gApp.lastPoint.y}, stroke.width,
+                         gApp.canvas.width, gApp.canvas.height);
     gApp.lastPoint = current;
-    PresentCanvas(overlay);
+    PresentCanvasRect(overlay, changed);
     return 0;
 }
 

@@ -6,7 +6,6 @@
 #include "app/gdi.h"
 #include "capture/capture.h"
 #include "overlay/canvas.h"
-#include "overlay/overlay.h"
 #include "res/resource.h"
 #include "settings/config.h"
 #include "settings/settings_dialog.h"
