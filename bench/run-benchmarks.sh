@@ -4,13 +4,16 @@
 # beside its floor with their ratio, as docs/performance.md records them.
 # Needs what tools/setup-host.sh installs.
 #   bash bench/run-benchmarks.sh
-# BENCH_SIZES="1024x768" and BENCH_RUNS=N (start-ups per size) shorten a run.
+# BENCH_SIZES="1024x768" and BENCH_RUNS=N (start-ups per size) shorten a run;
+# BENCH_ONLY="stroke" (or capture, startup; several with spaces) runs only those.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 sh "$top/tools/build.sh" > /dev/null
 bin="$top/build/win/bench"
 sizes=${BENCH_SIZES:-1024x768 1920x1080 3840x2160}
 runs=${BENCH_RUNS:-12}
+only=${BENCH_ONLY:-stroke capture startup}
+wanted() { case " $only " in *" $1 "*) return 0 ;; esac; return 1; }
 work=$(mktemp -d /tmp/zintora-bench-XXXXXX)
 export WINEPREFIX="$work/prefix" WINEARCH=win32 WINEDEBUG=-all LC_ALL=zh_CN.UTF-8 \
     WINEDLLOVERRIDES="mscoree,mshtml="
@@ -67,13 +70,13 @@ floor=$(winepath -w "$bin/startup_floor.exe")
 for size in $sizes; do
     start_display "$size"
     echo "== $size"
-    run "$bin/stroke_bench.exe" 400
+    if wanted stroke; then run "$bin/stroke_bench.exe" 400; fi
     use_folder "shots-$size"
-    run "$bin/capture_bench.exe" 25
-    run "$bin/startup_bench.exe" "$program" "$floor" "$runs"
+    if wanted capture; then run "$bin/capture_bench.exe" 25; fi
+    if wanted startup; then run "$bin/startup_bench.exe" "$program" "$floor" "$runs"; fi
 done
 
-if [ -z "${BENCH_SIZES:-}" ]; then
+if [ -z "${BENCH_SIZES:-}" ] && wanted capture; then
     start_display 1024x768
     echo "== capture against the number of files in the folder (1024x768)"
     for count in 0 1000 10000 100000; do

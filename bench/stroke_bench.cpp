@@ -86,6 +86,8 @@ double DragRate(HWND window, int moves, int first, int width, int height) {
 
 int main(int argc, char** argv) {
     int segments = argc > 1 ? std::atoi(argv[1]) : 400;
+    // What the last segment changed, which its floor presents anew.
+    RECT lastDirty = {0, 0, 0, 0};
     GdiplusSession gdiplus(&gApp.gdiplusToken);
     int width = GetSystemMetrics(SM_CXSCREEN);
     int height = GetSystemMetrics(SM_CYSCREEN);
@@ -115,23 +117,34 @@ int main(int argc, char** argv) {
     gApp.drawing = true;
     gApp.lastPoint = PointOnCircle(0, width, height);
     HDC windowDc = GetDC(window);
-    for (int i = 1; i <= segments; ++i) {
-        POINT from = gApp.lastPoint;
-        POINT to = PointOnCircle(2 * i - 1, width, height);
-        segment.push_back(TimedMove(window, to));
-        CanvasRect changed = SegmentDirtyRect({to.x, to.y}, {from.x, from.y},
-                                              StrokePenFor(gApp.toolMode, 0).width, width, height);
-        RECT dirty = {changed.left, changed.top, changed.right, changed.bottom};
-        dirtyFloor.push_back(TimedBarePresent(window, windowDc, &dirty));
-
-        // The handler as it was: without the indirect update it presents
-        // the whole canvas.
-        gApp.updateLayeredWindowIndirect = nullptr;
-        before.push_back(TimedMove(window, PointOnCircle(2 * i, width, height)));
-        gApp.updateLayeredWindowIndirect = indirect;
-        wholeFloor.push_back(TimedBarePresent(window, windowDc, nullptr));
-        PumpMessages();
+    int next = 1;
+    // Each figure beside its own floor, in turn, the one that goes first
+    // swapping every round. The two handlers run in phases of their own: a
+    // present waits for the X server to take the one before it, and a
+    // whole-canvas present just before would weigh on a partial one.
+    for (int phase = 0; phase < 2; ++phase) {
+        bool now = phase == 0;
+        gApp.updateLayeredWindowIndirect = now ? indirect : nullptr;
+        for (int i = 0; i < segments; ++i) {
+            for (int turn = 0; turn < 2; ++turn) {
+                if ((turn == 0) == (i % 2 == 0)) {
+                    POINT from = gApp.lastPoint;
+                    POINT to = PointOnCircle(next++, width, height);
+                    (now ? segment : before).push_back(TimedMove(window, to));
+                    CanvasRect changed =
+                        SegmentDirtyRect({to.x, to.y}, {from.x, from.y},
+                                         StrokePenFor(gApp.toolMode, 0).width, width, height);
+                    lastDirty = {changed.left, changed.top, changed.right, changed.bottom};
+                } else if (now) {
+                    dirtyFloor.push_back(TimedBarePresent(window, windowDc, &lastDirty));
+                } else {
+                    wholeFloor.push_back(TimedBarePresent(window, windowDc, nullptr));
+                }
+            }
+            PumpMessages();
+        }
     }
+    gApp.updateLayeredWindowIndirect = indirect;
     ReleaseDC(window, windowDc);
 
     PrintFigure("stroke segment", segment, dirtyFloor);

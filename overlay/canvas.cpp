@@ -158,10 +158,11 @@ void PresentCanvasRect(HWND overlay, const CanvasRect& dirty) {
     }
     POINT origin = {0, 0};
     POINT source = {0, 0};
-    WindowDc dc(overlay);
+    // No destination DC: it would only name a palette, which 32-bit pixels
+    // do not use, and fetching the window's DC on every move would add
+    // a tenth to a small segment's update.
     UPDATELAYEREDWINDOWINFO info = {};
     info.cbSize = sizeof info;
-    info.hdcDst = dc;
     info.pptDst = &origin;
     info.psize = &size;
     info.hdcSrc = gApp.canvas.dc;
