@@ -33,11 +33,12 @@ PEN = (255, 0, 0)
 TINT = {24: (3, 0, 0), 16: (0, 0, 0)}
 # Window sizes with the CJK font. The dialogs grow with the DPI; the
 # toolbar's place does not. Wine 10's captions are taller than Wine 8's:
-# the toolbar's small one by 1 px (18 instead of 17), the dialog's by 7
-# (26 instead of 19).
-BAR_CAPTION, DIALOG_CAPTION = (1, 7) if zt.WINE_MAJOR >= 10 else (0, 0)
-BAR_SIZE = {96: (224, 64 + BAR_CAPTION), 120: (260, 74 + BAR_CAPTION)}
-DIALOG_SIZE = {96: (260, 248 + DIALOG_CAPTION), 120: (302, 287 + DIALOG_CAPTION)}
+# the toolbar's small one 18 px instead of 17 at 96 DPI and 22 instead of 21
+# at 120, the dialog's 26 instead of 19 and 32 instead of 24 (as a
+# DPI-aware program sees them).
+TALLER = {96: (1, 7), 120: (1, 8)} if zt.WINE_MAJOR >= 10 else {96: (0, 0), 120: (0, 0)}
+BAR_SIZE = {dpi: (w, h + TALLER[dpi][0]) for dpi, (w, h) in {96: (224, 64), 120: (260, 74)}.items()}
+DIALOG_SIZE = {dpi: (w, h + TALLER[dpi][1]) for dpi, (w, h) in {96: (260, 248), 120: (302, 287)}.items()}
 IN, OUT = 225, 3  # the toolbar's left edge, counted from the screen's right edge
 # Client pixels of the settings dialog, and whether the credit link answers
 # there: the same at every DPI.
