@@ -92,16 +92,18 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 here=$(cd "$(dirname "$0")" && pwd)
 recipe=$(sed -n 's/^RECIPE=//p' "$here/setup-wine10.sh")
-if [ "$(cat "$ROOT/.zintora-ready" 2> /dev/null)" != "$recipe" ]; then
+not_ready() {
     echo "wine10.sh: $ROOT is not ready; run sh tools/setup-wine10.sh first" >&2
     exit 1
-fi
+}
+[ -e "$ROOT.lock" ] || not_ready
+# Shared with other runs; setup-wine10.sh takes it alone to change the root.
+exec 9< "$ROOT.lock"
+flock -s 9
+[ "$(cat "$ROOT/.zintora-ready" 2> /dev/null)" = "$recipe" ] || not_ready
 top=$(dirname "$here")
 case "$(pwd)/" in
     "$top"/* | /tmp/*) ;;
     *) echo "wine10.sh: start it in $top or in /tmp, the folders the root shares" >&2; exit 1 ;;
 esac
-# Shared with other runs; setup-wine10.sh takes it alone to change the root.
-exec 9< "$ROOT.lock"
-flock -s 9
 exec unshare --mount --propagation private sh "$here/wine10.sh" --inside "$top" "$(pwd)" "$@"
