@@ -12,12 +12,12 @@ ROOT=${ZINTORA_WINE10_ROOT:-/var/lib/zintora/trixie}
 MIRROR=http://deb.debian.org/debian
 # Raise RECIPE whenever PACKAGES, LOCALES or the steps below change: a root
 # whose marker holds another number is brought up to date.
-RECIPE=1
+RECIPE=2
 # Everything tests/e2e runs: Xvfb, xdpyinfo, xsetroot, xdotool, import and
-# convert, wine, wineboot, wineserver, and Python with ctypes on libX11
-# (statewm.py).
+# convert, wine, wineboot, wineserver, chattr, and Python with ctypes on
+# libX11 (statewm.py).
 PACKAGES="wine wine32:i386 xvfb xdotool x11-utils x11-xserver-utils imagemagick locales
-fonts-wqy-microhei procps python3 python3-pytest libx11-6"
+fonts-wqy-microhei procps e2fsprogs python3 python3-pytest libx11-6"
 LOCALES="zh_CN.UTF-8 en_US.UTF-8 ja_JP.UTF-8 zh_TW.UTF-8"
 MARKER=.zintora-ready
 
@@ -52,7 +52,7 @@ if [ "${1-}" = --provision ]; then
     done
     in_root locale-gen
     # What the harness needs must be there, not only its packages.
-    for c in Xvfb xdpyinfo xsetroot xdotool import convert wine wineboot wineserver python3; do
+    for c in Xvfb xdpyinfo xsetroot xdotool import convert wine wineboot wineserver chattr python3; do
         in_root sh -c "command -v $c > /dev/null" || { echo "setup-wine10.sh: $c missing" >&2; exit 1; }
     done
     in_root python3 -c 'import ctypes, ctypes.util, pytest; ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")'
