@@ -52,10 +52,19 @@ if [ "${1-}" = --inside ]; then
         done
     }
     trap finish EXIT
-    for sig in TERM INT HUP; do
-        # shellcheck disable=SC2064
-        trap "[ -z \"\$child\" ] || kill -$sig \"\$child\" 2> /dev/null || exit 143" "$sig"
-    done
+    # A signal goes on to the command, which decides how to end; before
+    # the command has started, it ends the run.
+    # shellcheck disable=SC2317
+    on_signal() {
+        if [ -n "$child" ]; then
+            kill "-$1" "$child" 2> /dev/null || true
+        else
+            exit "$2"
+        fi
+    }
+    trap 'on_signal TERM 143' TERM
+    trap 'on_signal INT 130' INT
+    trap 'on_signal HUP 129' HUP
     mount -t proc proc "$ROOT/proc"
     mount --rbind /dev "$ROOT/dev"
     mount --rbind /sys "$ROOT/sys"
