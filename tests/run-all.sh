@@ -3,7 +3,8 @@
 # natively (plain and under AddressSanitizer and UBSan), the release package
 # and a second build that must match it byte for byte, the resource
 # read-back, the Win32 tests under Wine and the end-to-end tests of the
-# shipped exe under Wine on Xvfb. Ends with one line: "N passed, N failed".
+# shipped exe under Wine 8 on Xvfb, and those marked wine10 under Wine 10
+# too. Ends with one line: "N passed, N failed".
 set -u
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -137,6 +138,27 @@ tally "Win32 tests under Wine" "$logs/win32.log"
 timeout 900 /usr/bin/python3 -m pytest tests/e2e -v --exe "$exe" \
     --probe "$top/build/win/tests/e2e/probe.exe" > "$logs/e2e.log" 2>&1
 tally "end-to-end under Wine" "$logs/e2e.log"
+
+# The tests marked wine10 again, under Wine 10 in a Debian 13 root: Wine 10
+# scales a program that does not declare DPI awareness as Windows does,
+# which Wine 8 cannot show. The root outlives the run (/var/lib/zintora).
+wine10() {
+    local rc
+    sh tools/setup-wine10.sh > "$logs/setup-wine10.log" 2>&1 || {
+        tail -n 40 "$logs/setup-wine10.log"
+        echo "0 passed, 1 failed (setup-wine10.sh, log: $logs/setup-wine10.log)"
+        return
+    }
+    # A last-failed cache of its own, apart from the Wine 8 run's.
+    timeout 600 sh tools/wine10.sh /usr/bin/python3 -m pytest tests/e2e -v -m wine10 \
+        -o cache_dir=../../build/e2e-pytest-cache-wine10 \
+        --exe "$exe" --probe "$top/build/win/tests/e2e/probe.exe"
+    rc=$?
+    # 5: no test selected, so nothing ran under Wine 10.
+    [ "$rc" -ne 5 ] || echo "0 passed, 1 failed (no test marked wine10)"
+}
+wine10 > "$logs/e2e-wine10.log" 2>&1
+tally "end-to-end under Wine 10" "$logs/e2e-wine10.log"
 
 # The run command without a display, as a new user runs it: the screenshot
 # of its demo must show a stroke of each tool in its colour.

@@ -20,14 +20,25 @@ SCREENS = [
     zt.Screen('120dpi', 1024, 768, dpi=120),
 ]
 
+# Wine 10 scales a program that does not declare DPI awareness as Windows
+# does: at 120 DPI such a program lays itself out on a screen of 819x614
+# that Wine stretches by 1.25.
+SCALED = pytest.mark.xfail(zt.WINE_MAJOR >= 10, reason='DPI-unaware exe is scaled by Wine 10',
+                           raises=AssertionError, strict=True)
+SCREEN_ROWS = [pytest.param(c, id=c.name, marks=SCALED if c.dpi != 96 else ()) for c in SCREENS]
+
 PEN = (255, 0, 0)
 # The untouched overlay, red at alpha 3 blended over black; 3 of 255 is
 # lost in the 5 bits of red a 16-bit screen keeps.
 TINT = {24: (3, 0, 0), 16: (0, 0, 0)}
 # Window sizes with the CJK font. The dialogs grow with the DPI; the
-# toolbar's place does not.
-BAR_SIZE = {96: (224, 64), 120: (260, 74)}
-DIALOG_SIZE = {96: (260, 248), 120: (302, 287)}
+# toolbar's place does not. Wine 10's captions are taller than Wine 8's:
+# the toolbar's small one 18 px instead of 17 at 96 DPI and 22 instead of 21
+# at 120, the dialog's 26 instead of 19 and 32 instead of 24 (as a
+# DPI-aware program sees them).
+TALLER = {96: (1, 7), 120: (1, 8)} if zt.WINE_MAJOR >= 10 else {96: (0, 0), 120: (0, 0)}
+BAR_SIZE = {dpi: (w, h + TALLER[dpi][0]) for dpi, (w, h) in {96: (224, 64), 120: (260, 74)}.items()}
+DIALOG_SIZE = {dpi: (w, h + TALLER[dpi][1]) for dpi, (w, h) in {96: (260, 248), 120: (302, 287)}.items()}
 IN, OUT = 225, 3  # the toolbar's left edge, counted from the screen's right edge
 # Client pixels of the settings dialog, and whether the credit link answers
 # there: the same at every DPI.
@@ -157,7 +168,8 @@ def _settings_open_and_close(s, app, bar):
     d.wait_gone('Cancel')
 
 
-@pytest.mark.parametrize('screen_session', SCREENS, indirect=True, ids=[c.name for c in SCREENS])
+@pytest.mark.wine10
+@pytest.mark.parametrize('screen_session', SCREEN_ROWS, indirect=True)
 def test_core_user_path(screen):
     s = screen
     w, h = s.width, s.height

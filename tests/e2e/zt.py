@@ -8,6 +8,7 @@ Tests receive a session as `s`.
 
 import atexit
 import os
+import re
 import select
 import shutil
 import signal
@@ -47,6 +48,21 @@ class Screen(namedtuple('Screen', 'name width height depth dpi x_size desktop'))
 
 
 DEFAULT_SCREEN = Screen('1024x768', 1024, 768)
+
+
+def _wine_major():
+    try:
+        out = subprocess.run(['wine', '--version'], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                             timeout=30).stdout.decode('ascii', 'replace')
+    except (OSError, subprocess.TimeoutExpired):
+        return 0
+    m = re.match(r'wine-(\d+)\.', out)
+    return int(m.group(1)) if m else 0
+
+
+# The major version of the Wine that runs the tests: 8 on Debian 12, 10 in
+# the Debian 13 root of tools/wine10.sh; 0 when there is none.
+WINE_MAJOR = _wine_major()
 
 
 # ---------------------------------------------------------------- polling

@@ -739,6 +739,10 @@ int serve() {
 }  // namespace
 
 int main() {
+    // Everything the probe reports is in the screen's own pixels. Wine 10,
+    // like Windows, scales a program that does not declare DPI awareness
+    // (Wine 8 treats every program as aware).
+    SetProcessDPIAware();
     // Binary stdout: the harness splits on LF and a CR would end up in fields.
     _setmode(_fileno(stdout), _O_BINARY);
     std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
