@@ -27,6 +27,7 @@ def pytest_addoption(parser):
 
 
 def pytest_configure(config):
+    config.addinivalue_line('markers', 'wine10: runs under Wine 10 too')
     zt.signal_teardown()
 
 
