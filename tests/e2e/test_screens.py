@@ -325,11 +325,15 @@ def test_size_changes_while_running_keep_strokes_drawing_and_captures(screen):
             s.probe.send(bar.hwnd, WM_NCHITTEST, 0, 0)
             assert s.probe.window(bar.hwnd).rect[:2] == (w - max(IN, bar_width), top)
 
-            # A press anywhere draws, the new corner included, and none
-            # reaches the window beneath.
+            # A press anywhere draws, the new corner and the window beneath
+            # included, and none reaches that window.
             y = 200 + 50 * i
             strokes = [((50, y), (w - 50, y)), _corner_stroke(s, w, h)]
             _drag(s, [strokes[0][0], (w // 2, y), strokes[0][1]])
+            over = ((beneath.rect[0] + 40, beneath.rect[1] + 60), (beneath.rect[2] - 40, beneath.rect[1] + 60))
+            if _inside(over[1], (0, 0, w, h)):
+                _drag(s, [over[0], ((over[0][0] + over[1][0]) // 2, over[0][1]), over[1]])
+                strokes.append(over)
             for a, b in strokes:
                 zt.wait_for(lambda: s.probe.pixel(b[0] - 2, b[1]) == PEN, 10,
                             what='stroke to %s at %dx%d' % (b, w, h))
