@@ -751,6 +751,10 @@ int serve() {
 }  // namespace
 
 int main() {
+    // Where the system scales programs that do not declare themselves
+    // DPI-aware (Wine 10, Windows 8.1 and later), the probe must see the
+    // physical pixels that the program under test sees.
+    SetProcessDPIAware();
     // Binary stdout: the harness splits on LF and a CR would end up in fields.
     _setmode(_fileno(stdout), _O_BINARY);
     std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
