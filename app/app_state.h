@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "app/scale.h"
 #include "app/tools.h"
 
 // The screen-sized off-screen picture of the overlay: a memory DC holding a
@@ -22,6 +23,7 @@ struct Canvas {
 using UpdateLayeredWindowFn = BOOL(WINAPI*)(HWND, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF,
                                             BLENDFUNCTION*, DWORD);
 using UpdateLayeredWindowIndirectFn = BOOL(WINAPI*)(HWND, const UPDATELAYEREDWINDOWINFO*);
+using DwmFlushFn = HRESULT(WINAPI*)();
 
 struct AppState {
     ToolMode toolMode = ToolMode::Pen;
@@ -33,6 +35,10 @@ struct AppState {
     BLENDFUNCTION overlayBlend = {};
     UpdateLayeredWindowFn updateLayeredWindow = nullptr;
     UpdateLayeredWindowIndirectFn updateLayeredWindowIndirect = nullptr;
+    // Null where the system has no desktop composition to wait for.
+    DwmFlushFn dwmFlush = nullptr;
+    // The system DPI, read once at start: every scaled length follows it.
+    int dpi = kReferenceDpi;
     ULONG_PTR gdiplusToken = 0;
 };
 

@@ -88,6 +88,23 @@ private:
     HGDIOBJ previous_;
 };
 
+// Starts COM in a single-threaded apartment for the life of the program,
+// as the shell's folder browser asks, and ends it after everything else.
+class ComSession {
+public:
+    ComSession() : started_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+    ~ComSession() {
+        if (started_) {
+            CoUninitialize();
+        }
+    }
+    ComSession(const ComSession&) = delete;
+    ComSession& operator=(const ComSession&) = delete;
+
+private:
+    bool started_;
+};
+
 // Starts GDI+ for the life of the program and shuts it down after the
 // overlay dialog has ended; the token is kept where the shutdown finds it.
 class GdiplusSession {

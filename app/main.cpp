@@ -9,6 +9,7 @@
 // The command line and the show command are not used: the program always
 // covers the primary screen the same way.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    ComSession com;
     InitCommonControls();
     {
         GdiplusSession gdiplus(&gApp.gdiplusToken);

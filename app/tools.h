@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/palette.h"
+#include "app/scale.h"
 #include "res/resource.h"
 
 enum class ToolMode : int32_t { Pen = 1, Pencil = 2, Brush = 3 };
@@ -37,7 +38,9 @@ struct StrokePen {
     int width;
 };
 
-constexpr StrokePen StrokePenFor(ToolMode mode, int colourIndex) {
+// The width follows the DPI, so a stroke has the same physical thickness
+// on a scaled display.
+constexpr StrokePen StrokePenFor(ToolMode mode, int colourIndex, int dpi) {
     const ToolInfo& tool = ToolFor(mode);
-    return {ArgbColour(colourIndex, tool.alpha), tool.width};
+    return {ArgbColour(colourIndex, tool.alpha), Scaled(tool.width, dpi)};
 }

@@ -131,9 +131,9 @@ int main(int argc, char** argv) {
                     POINT from = gApp.lastPoint;
                     POINT to = PointOnCircle(next++, width, height);
                     (now ? segment : before).push_back(TimedMove(window, to));
-                    CanvasRect changed =
-                        SegmentDirtyRect({to.x, to.y}, {from.x, from.y},
-                                         StrokePenFor(gApp.toolMode, 0).width, width, height);
+                    CanvasRect changed = SegmentDirtyRect(
+                        {to.x, to.y}, {from.x, from.y},
+                        StrokePenFor(gApp.toolMode, 0, gApp.dpi).width, width, height);
                     lastDirty = {changed.left, changed.top, changed.right, changed.bottom};
                 } else if (now) {
                     dirtyFloor.push_back(TimedBarePresent(window, windowDc, &lastDirty));

@@ -51,6 +51,11 @@ void SaveCapture(HWND windowToHide) {
     std::optional<std::string> path = NextCapturePath();
     if (windowToHide) {
         ShowWindow(windowToHide, SW_HIDE);
+        // Under desktop composition the hide reaches the screen with the
+        // next composed frame; grab what is shown, not what was.
+        if (gApp.dwmFlush) {
+            gApp.dwmFlush();
+        }
     }
     if (path) {
         GrabScreenToJpeg(Widen(*path).c_str(), GetSystemMetrics(SM_CXSCREEN),

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/gdi.h"
+#include "overlay/canvas_pixels.h"
 #include "res/resource.h"
 
 Canvas CreateCanvas(int width, int height) {
@@ -34,6 +35,23 @@ void ReleaseCanvas(Canvas& canvas) {
         DeleteObject(canvas.bitmap);
     }
     canvas = {};
+}
+
+void ResizeCanvas(Canvas& canvas, int width, int height) {
+    if (width == canvas.width && height == canvas.height) {
+        return;
+    }
+    Canvas resized = CreateCanvas(width, height);
+    if (!resized.bits) {
+        ReleaseCanvas(resized);
+        return;
+    }
+    // GDI may still hold drawing for the old bitmap in its batch.
+    GdiFlush();
+    CopyOverlapAndFill(static_cast<const uint32_t*>(canvas.bits), canvas.width, canvas.height,
+                       static_cast<uint32_t*>(resized.bits), width, height, kBackdropPixel);
+    ReleaseCanvas(canvas);
+    canvas = resized;
 }
 
 Gdiplus::GpGraphics* OpenCanvasGraphics(const Canvas& canvas) {

@@ -16,6 +16,11 @@ constexpr BLENDFUNCTION kOverlayBlend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
 Canvas CreateCanvas(int width, int height);
 void ReleaseCanvas(Canvas& canvas);
 
+// Makes the canvas anew at another size: the drawing stays at its place,
+// cut where the new size is smaller, and the backdrop's colour fills what
+// is new. Where the new one cannot be made, the old one is kept.
+void ResizeCanvas(Canvas& canvas, int width, int height);
+
 // A GDI+ graphics object that draws into the canvas and keeps its
 // premultiplied alpha. The caller deletes it.
 Gdiplus::GpGraphics* OpenCanvasGraphics(const Canvas& canvas);

@@ -8,7 +8,20 @@
 
 namespace {
 
+// Tells the shell that this window covering the whole monitor is no
+// full-screen program, so the taskbar stays above it.
+constexpr const char* kNonRudeProperty = "NonRudeHWND";
+
+int ReadSystemDpi() {
+    WindowDc screen(nullptr);
+    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    return dpi > 0 ? dpi : kReferenceDpi;
+}
+
 INT_PTR OnInitDialog(HWND overlay) {
+    SetPropA(overlay, kNonRudeProperty, reinterpret_cast<HANDLE>(TRUE));
+    gApp.dpi = ReadSystemDpi();
+    gApp.dwmFlush = ResolveDwmFlush();
     LONG exStyle = GetWindowLongA(overlay, GWL_EXSTYLE);
     SetWindowLongA(overlay, GWL_EXSTYLE, exStyle ^ WS_EX_LAYERED);
 
@@ -38,12 +51,28 @@ INT_PTR OnCommand(HWND overlay, WORD command) {
     return 0;
 }
 
-INT_PTR OnDestroy() {
+// A screen of another size: the canvas follows it at once, so a press
+// anywhere on the new screen draws and none falls through beyond the old
+// one. The one place where the canvas is replaced while the program runs.
+INT_PTR OnDisplayChange(HWND overlay) {
+    ResizeCanvas(gApp.canvas, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    PresentCanvas(overlay);
+    return 0;
+}
+
+INT_PTR OnDestroy(HWND overlay) {
+    RemovePropA(overlay, kNonRudeProperty);
     ReleaseCanvas(gApp.canvas);
     return 0;
 }
 
 }  // namespace
+
+DwmFlushFn ResolveDwmFlush() {
+    HMODULE dwmapi = LoadLibraryA("dwmapi.dll");
+    FARPROC flush = dwmapi ? GetProcAddress(dwmapi, "DwmFlush") : nullptr;
+    return reinterpret_cast<DwmFlushFn>(reinterpret_cast<void*>(flush));
+}
 
 INT_PTR CALLBACK OverlayProc(HWND overlay, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
@@ -60,8 +89,10 @@ INT_PTR CALLBACK OverlayProc(HWND overlay, UINT message, WPARAM wParam, LPARAM) 
             return OnOverlayButtonDown();
         case WM_LBUTTONUP:
             return OnOverlayButtonUp();
+        case WM_DISPLAYCHANGE:
+            return OnDisplayChange(overlay);
         case WM_DESTROY:
-            return OnDestroy();
+            return OnDestroy(overlay);
     }
     return 0;
 }

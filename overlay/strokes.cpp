@@ -53,7 +53,7 @@ INT_PTR OnOverlayMouseMove(HWND overlay, WPARAM keyFlags) {
         return 0;
     }
     POINT current = CursorPosition();
-    StrokePen stroke = StrokePenFor(gApp.toolMode, gApp.colourIndex);
+    StrokePen stroke = StrokePenFor(gApp.toolMode, gApp.colourIndex, gApp.dpi);
     DrawSegment(current, gApp.lastPoint, stroke);
     // Only what the segment can have changed goes to the window manager, so
     // a move costs what the stroke covers, not what the screen holds.

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/app_state.h"
 #include "res/resource.h"
 #include "settings/config.h"
 #include "settings/credit_area.h"
@@ -23,11 +24,18 @@ const char* CheckedValue(HWND dialog, int boxId) {
 
 // The cursor position is read rather than the message's point so the test
 // is the same for moves and presses, whichever window they came through.
+// The picture's control has the picture's size and moves with the dialog
+// units, so the area follows it at every DPI.
 bool CursorInCreditArea(HWND dialog) {
+    RECT picture = {0, 0, 0, 0};
+    GetWindowRect(GetDlgItem(dialog, IDC_CREDIT), &picture);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&picture), 2);
     POINT point = {0, 0};
     GetCursorPos(&point);
     ScreenToClient(dialog, &point);
-    return InCreditArea(point.x, point.y);
+    ClientRect area =
+        CreditArea({picture.left, picture.top, picture.right, picture.bottom}, gApp.dpi);
+    return InCreditArea(area, point.x, point.y);
 }
 
 INT_PTR OnInitDialog(HWND dialog) {

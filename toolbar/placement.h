@@ -1,6 +1,10 @@
 // Where the toolbar rests and when it slides out of the way.
 #pragma once
 
+#include <algorithm>
+
+#include "app/scale.h"
+
 struct ScreenPoint {
     int x;
     int y;
@@ -13,21 +17,33 @@ struct ScreenRect {
     int bottom;
 };
 
-// Distances of the toolbar's left edge from the right screen edge.
+enum class ToolbarSlide { In, Out };
+
+// While in, the toolbar's left edge lies 225 px from the right screen edge,
+// or its own width where that is more (its dialog units grow with the DPI),
+// so it never reaches past the edge. While out, only a strip is left.
 constexpr int kSlideInDistance = 225;
-constexpr int kSlideOutDistance = 3;
+constexpr int kSlidOutStrip = 3;
+constexpr int kAboveWorkAreaBottom = 60;
+constexpr int kHoldMargin = 10;
 
 // x counts from the full screen width, so a taskbar at the right does not
-// shift it; y sits 60 pixels above the work area's bottom whatever the
-// toolbar's own height.
-constexpr ScreenPoint ToolbarPlace(int screenWidth, const ScreenRect& workArea, int distance) {
-    return {screenWidth - distance, workArea.bottom - 60};
+// shift it; y sits a fixed distance above the work area's bottom whatever
+// the toolbar's own height. Lengths other than the toolbar's own width
+// follow the DPI.
+constexpr ScreenPoint ToolbarPlace(ToolbarSlide slide, int screenWidth, const ScreenRect& workArea,
+                                   int toolbarWidth, int dpi) {
+    int distance = slide == ToolbarSlide::In ? std::max(kSlideInDistance, toolbarWidth)
+                                             : Scaled(kSlidOutStrip, dpi);
+    return {screenWidth - distance, workArea.bottom - Scaled(kAboveWorkAreaBottom, dpi)};
 }
 
-// The pointer holds the toolbar in while it is within 10 pixels of its
+// The pointer holds the toolbar in while it is within the margin of its
 // window; left and top edges belong to the area, right and bottom do not.
-constexpr bool PointerHoldsToolbar(const ScreenRect& window, const ScreenPoint& pointer) {
-    ScreenRect grown{window.left - 10, window.top - 10, window.right + 10, window.bottom + 10};
+constexpr bool PointerHoldsToolbar(const ScreenRect& window, const ScreenPoint& pointer, int dpi) {
+    int margin = Scaled(kHoldMargin, dpi);
+    ScreenRect grown{window.left - margin, window.top - margin, window.right + margin,
+                     window.bottom + margin};
     return pointer.x >= grown.left && pointer.x < grown.right && pointer.y >= grown.top &&
            pointer.y < grown.bottom;
 }

@@ -4,6 +4,7 @@
 #include "app/gdi.h"
 #include "res/resource.h"
 #include "toolbar/commands.h"
+#include "toolbar/faces.h"
 #include "toolbar/placement.h"
 
 namespace {
@@ -12,11 +13,20 @@ constexpr UINT_PTR kSlideTimer = 0;
 constexpr UINT kSlideTimerPeriod = 500;
 
 void DrawIconResource(HDC dc, int iconId) {
-    OwnedIcon icon(static_cast<HICON>(LoadImageA(
-        GetModuleHandleA(nullptr), MAKEINTRESOURCEA(iconId), IMAGE_ICON, 38, 38, LR_DEFAULTCOLOR)));
-    if (icon) {
-        DrawIcon(dc, 0, 0, icon);
+    int image = FaceImageSize(gApp.dpi);
+    OwnedIcon icon(
+        static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(iconId),
+                                      IMAGE_ICON, image, image, LR_DEFAULTCOLOR)));
+    if (!icon) {
+        return;
     }
+    // At 96 DPI the system's icon size is the face's size.
+    if (gApp.dpi == kReferenceDpi) {
+        DrawIcon(dc, 0, 0, icon);
+        return;
+    }
+    int drawn = FaceDrawnSize(gApp.dpi);
+    DrawIconEx(dc, 0, 0, icon, drawn, drawn, 0, nullptr, DI_NORMAL);
 }
 
 void FillWithColour(HDC dc, const RECT& area, COLORREF colour) {
@@ -40,7 +50,7 @@ INT_PTR OnDrawItem(const DRAWITEMSTRUCT& item) {
             break;
         case IDC_BTN_COLOUR: {
             RECT swatch = item.rcItem;
-            InflateRect(&swatch, -5, -5);
+            InflateRect(&swatch, -SwatchInset(gApp.dpi), -SwatchInset(gApp.dpi));
             FillWithColour(item.hDC, swatch, GdiColour(gApp.colourIndex));
             break;
         }
@@ -55,7 +65,7 @@ INT_PTR OnDrawItem(const DRAWITEMSTRUCT& item) {
 // sliding out; the answer itself is left to the default processing.
 INT_PTR OnNcHitTest(HWND toolbar) {
     SetTimer(toolbar, kSlideTimer, kSlideTimerPeriod, nullptr);
-    PlaceToolbar(toolbar, kSlideInDistance);
+    PlaceToolbar(toolbar, ToolbarSlide::In);
     return 0;
 }
 
@@ -65,11 +75,17 @@ INT_PTR OnTimer(HWND toolbar) {
     POINT pointer = {0, 0};
     GetCursorPos(&pointer);
     if (PointerHoldsToolbar({window.left, window.top, window.right, window.bottom},
-                            {pointer.x, pointer.y})) {
+                            {pointer.x, pointer.y}, gApp.dpi)) {
         return 0;
     }
-    PlaceToolbar(toolbar, kSlideOutDistance);
+    PlaceToolbar(toolbar, ToolbarSlide::Out);
     KillTimer(toolbar, kSlideTimer);
+    return 0;
+}
+
+// A screen of another size: back to the resting place at its lower right.
+INT_PTR OnDisplayChange(HWND toolbar) {
+    PlaceToolbar(toolbar, ToolbarSlide::In);
     return 0;
 }
 
@@ -81,12 +97,14 @@ INT_PTR OnLButtonDown(HWND toolbar) {
 
 }  // namespace
 
-void PlaceToolbar(HWND toolbar, int distanceFromRight) {
+void PlaceToolbar(HWND toolbar, ToolbarSlide slide) {
     RECT workArea = {0, 0, 0, 0};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
-    ScreenPoint place = ToolbarPlace(GetSystemMetrics(SM_CXSCREEN),
+    RECT window = {0, 0, 0, 0};
+    GetWindowRect(toolbar, &window);
+    ScreenPoint place = ToolbarPlace(slide, GetSystemMetrics(SM_CXSCREEN),
                                      {workArea.left, workArea.top, workArea.right, workArea.bottom},
-                                     distanceFromRight);
+                                     window.right - window.left, gApp.dpi);
     SetWindowPos(toolbar, HWND_TOPMOST, place.x, place.y, 0, 0, SWP_NOSIZE);
 }
 
@@ -96,7 +114,7 @@ void CreateToolbar(HWND overlay) {
     if (!toolbar) {
         return;
     }
-    PlaceToolbar(toolbar, kSlideInDistance);
+    PlaceToolbar(toolbar, ToolbarSlide::In);
     ShowWindow(toolbar, SW_SHOW);
 }
 
@@ -114,6 +132,8 @@ INT_PTR CALLBACK ToolbarProc(HWND toolbar, UINT message, WPARAM wParam, LPARAM l
             return OnLButtonDown(toolbar);
         case WM_COMMAND:
             return OnToolbarCommand(toolbar, LOWORD(wParam));
+        case WM_DISPLAYCHANGE:
+            return OnDisplayChange(toolbar);
     }
     return 0;
 }

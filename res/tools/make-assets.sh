@@ -59,10 +59,20 @@ LIST
 
 echo "== toolbar icons"
 icons="pencil brush pen save pointer settings"
+# 38 px is the face at 96 DPI; the others are 38 px scaled to 125, 150,
+# 175 and 200 % (to the nearest pixel), so a scaled toolbar loads an image
+# of its own size instead of stretching the small one.
+sizes="38 48 57 67 76"
 for name in $icons; do
-    render "icon_$name.svg" 38 "$tmp/icon_$name.png"
+    images=""
+    for size in $sizes; do
+        render "icon_$name.svg" "$size" "$tmp/icon_${name}_$size.png"
+        images="$images $tmp/icon_${name}_$size.png"
+    done
+    cp "$tmp/icon_${name}_38.png" "$tmp/icon_$name.png"
     # icotool derives the 1-bit AND mask from alpha (threshold 127).
-    icotool -c -b 32 -o "$res/icon_$name.ico" "$tmp/icon_$name.png"
+    # shellcheck disable=SC2086
+    icotool -c -b 32 -o "$res/icon_$name.ico" $images
     icotool -l "$res/icon_$name.ico"
 done
 

@@ -1,6 +1,8 @@
 """The screens users have: the core user path at 1024x768, 1920x1080 and
 3840x2160, at 16 bits per pixel and at 120 DPI, each on an X server of its
-own; and a change of the screen's size while the program runs."""
+own; and a change of the screen's size while the program runs.
+
+Also home of the screen helpers that test_dpi.py borrows."""
 
 import os
 import time
@@ -20,31 +22,47 @@ SCREENS = [
     zt.Screen('120dpi', 1024, 768, dpi=120),
 ]
 
-# Wine 10 scales a program that does not declare DPI awareness as Windows
-# does: at 120 DPI such a program lays itself out on a screen of 819x614
-# that Wine stretches by 1.25.
-SCALED = pytest.mark.xfail(zt.WINE_MAJOR >= 10, reason='DPI-unaware exe is scaled by Wine 10',
-                           raises=AssertionError, strict=True)
-SCREEN_ROWS = [pytest.param(c, id=c.name, marks=SCALED if c.dpi != 96 else ()) for c in SCREENS]
 
 PEN = (255, 0, 0)
 # The untouched overlay, red at alpha 3 blended over black; 3 of 255 is
 # lost in the 5 bits of red a 16-bit screen keeps.
 TINT = {24: (3, 0, 0), 16: (0, 0, 0)}
-# Window sizes with the CJK font. The dialogs grow with the DPI; the
-# toolbar's place does not. Wine 10's captions are taller than Wine 8's:
-# the toolbar's small one 18 px instead of 17 at 96 DPI and 22 instead of 21
-# at 120, the dialog's 26 instead of 19 and 32 instead of 24 (as a
-# DPI-aware program sees them).
-TALLER = {96: (1, 7), 120: (1, 8)} if zt.WINE_MAJOR >= 10 else {96: (0, 0), 120: (0, 0)}
-BAR_SIZE = {dpi: (w, h + TALLER[dpi][0]) for dpi, (w, h) in {96: (224, 64), 120: (260, 74)}.items()}
-DIALOG_SIZE = {dpi: (w, h + TALLER[dpi][1]) for dpi, (w, h) in {96: (260, 248), 120: (302, 287)}.items()}
-IN, OUT = 225, 3  # the toolbar's left edge, counted from the screen's right edge
-# Client pixels of the settings dialog, and whether the credit link answers
-# there: the same at every DPI.
-CREDIT_ROWS = [((11, 136), True), ((104, 174), True), ((10, 150), False), ((105, 150), False),
-               ((50, 135), False), ((50, 175), False)]
+# Window sizes with the CJK font: the dialogs grow with the DPI. Wine 10's
+# captions are taller than Wine 8's: the toolbar's small one 18 px instead
+# of 17 at 96 DPI and 22 instead of 21 at 120, the dialog's 26 instead of 19
+# and 32 instead of 24 (as a DPI-aware program sees them).
+TALLER = {96: (1, 7), 120: (1, 8)} if zt.WINE_MAJOR >= 10 else {}
+BAR_SIZE = {dpi: (w, h + TALLER.get(dpi, (0, 0))[0])
+            for dpi, (w, h) in {96: (224, 64), 120: (260, 74), 144: (332, 90), 192: (441, 117)}.items()}
+DIALOG_SIZE = {dpi: (w, h + TALLER.get(dpi, (0, 0))[1])
+               for dpi, (w, h) in {96: (260, 248), 120: (302, 287), 144: (386, 359), 192: (513, 471)}.items()}
+# The toolbar's left edge, counted from the screen's right edge, while it is
+# in (or its width, where that is more) and while it is out (scaled).
+IN, OUT = 225, 3
+IDC_CREDIT = 1006
 WM_NCHITTEST, WM_COMMAND, EXIT = 0x84, 0x111, 2
+
+
+def scaled(px, dpi):
+    """px at 96 DPI on a screen of dpi, to the nearest pixel (halves up)."""
+    return (px * dpi + 48) // 96
+
+
+def home_left(s, bar_width):
+    return s.width - max(IN, bar_width)
+
+
+def credit_rows(picture, dpi):
+    """Client pixels of the settings dialog around the credit picture
+    (left, top, right, bottom; right and bottom exclusive), and whether the
+    link answers there: the picture's corners and the area's, which reaches
+    a little right, above and below it, and just outside the area."""
+    l, t, r, b = picture
+    right, above = scaled(4, dpi), scaled(2, dpi)
+    mx, my = (l + r) // 2, (t + b) // 2
+    inside = [(l, t), (r - 1, t), (l, b - 1), (r - 1, b - 1), (l, t - above), (r - 1 + right, b - 1 + above)]
+    outside = [(l - 1, my), (r + right, my), (mx, t - above - 1), (mx, b + above)]
+    return [(p, True) for p in inside] + [(p, False) for p in outside]
 
 
 def _drag(s, points, pause=0.05):
@@ -84,29 +102,30 @@ def _wait_left(s, bar, x, timeout=5, what=None):
 
 # ---------------------------------------------------------------- the core user path
 
-def _toolbar_rests_slides_out_and_comes_back(s, bar, park):
-    w = s.width
+def toolbar_rests_slides_out_and_comes_back(s, bar, park):
+    w, dpi = s.width, s.screen.dpi
     left, top, right, bottom = bar.rect()
+    home, out = home_left(s, right - left), w - scaled(OUT, dpi)
     work = s.probe.workarea()
-    assert (left, top) == (w - IN, work[3] - 60), 'resting place %s' % (bar.rect(),)
-    assert (right - left, bottom - top) == BAR_SIZE[s.screen.dpi], 'toolbar size %s' % (bar.rect(),)
+    assert (left, top) == (home, work[3] - scaled(60, dpi)), 'resting place %s' % (bar.rect(),)
+    assert (right - left, bottom - top) == BAR_SIZE[dpi], 'toolbar size %s' % (bar.rect(),)
     # Over its caption and away: out at the first tick, 500 ms after the
     # last hit test.
     s.move((left + min(right, w)) // 2, top + 8)
     s.move((left + min(right, w)) // 2 + 1, top + 8)
     over = time.monotonic()
     s.move(*park)
-    _wait_left(s, bar, w - OUT, what='toolbar slid out')
+    _wait_left(s, bar, out, what='toolbar slid out')
     waited = time.monotonic() - over
     assert 0.4 < waited < 2.0, 'slid out %.2f s after the last move over it' % waited
     assert bar.rect()[1] == top
     # Its strip at the right edge brings it back at once.
     s.move(w - 2, top + 30)
     touched = time.monotonic()
-    _wait_left(s, bar, w - IN, timeout=3, what='toolbar back from the strip')
+    _wait_left(s, bar, home, timeout=3, what='toolbar back from the strip')
     assert time.monotonic() - touched < 1.0
     s.move(*park)
-    _wait_left(s, bar, w - OUT, what='toolbar out again')
+    _wait_left(s, bar, out, what='toolbar out again')
     return left, top, min(right, w), min(bottom, s.height)
 
 
@@ -144,19 +163,21 @@ def _draw_path(s, path):
     _drag(s, glide)
 
 
-def _settings_open_and_close(s, app, bar):
+def settings_open_and_close(s, app, bar):
     d = Dialog(s, app, bar)
     rect = s.probe.window(d.hwnd).rect
     s.screenshot('settings')
     assert (rect[2] - rect[0], rect[3] - rect[1]) == DIALOG_SIZE[s.screen.dpi], 'dialog %s' % (rect,)
     assert _inside(rect[:2], (0, 0, s.width, s.height)) and rect[2] <= s.width and rect[3] <= s.height, \
         'dialog off the screen: %s' % (rect,)
-    # The credit link answers at the same client pixels whatever the DPI.
+    # The credit link answers over its whole picture, whatever the DPI.
     _, _, cw, ch = s.probe.client(d.hwnd)
+    r = d.ids[IDC_CREDIT].rect
+    picture = (r[0] - d.origin[0], r[1] - d.origin[1], r[2] - d.origin[0], r[3] - d.origin[1])
     s.move(*d.at(cw - 3, ch - 3))
     arrow = zt.wait_for(lambda: s.probe.cursor().handle, 3, what='a cursor')
     bad = []
-    for (cx, cy), link in CREDIT_ROWS:
+    for (cx, cy), link in credit_rows(picture, s.screen.dpi):
         s.move(*d.at(cx, cy))
         try:
             zt.wait_for(lambda: (s.probe.cursor().handle != arrow) == link, 2,
@@ -169,7 +190,7 @@ def _settings_open_and_close(s, app, bar):
 
 
 @pytest.mark.wine10
-@pytest.mark.parametrize('screen_session', SCREEN_ROWS, indirect=True)
+@pytest.mark.parametrize('screen_session', SCREENS, indirect=True, ids=[c.name for c in SCREENS])
 def test_core_user_path(screen):
     s = screen
     w, h = s.width, s.height
@@ -183,7 +204,7 @@ def test_core_user_path(screen):
         ov = app.overlay(timeout=10 + w * h / 1e6 * 3)
         bar = Bar(s, app)
         assert ov.rect == (0, 0, w, h), 'overlay %s on a %dx%d screen' % (ov.rect, w, h)
-        home = _toolbar_rests_slides_out_and_comes_back(s, bar, park)
+        home = toolbar_rests_slides_out_and_comes_back(s, bar, park)
 
         corners = _corner_strokes(s)
         path = _path(s)
@@ -207,7 +228,7 @@ def test_core_user_path(screen):
         beside = [(x, path[0][1] + d) for x in range(path[0][0] + 10, path[1][0] - 10, 20) for d in (-3, 3)]
         assert shot.mismatches(beside, tint) == [], 'line wider than ~1 px'
         # The rest of the screen is overlay, untouched.
-        strip = (w - OUT, home[1], w, h)
+        strip = (w - scaled(OUT, s.screen.dpi), home[1], w, h)
         step = max(16, w // 64)
         rest = [p for p in shot.grid(step=step)
                 if not _inside(p, strip) and min(_dist(p, a, b) for a, b in legs + corners) > 4]
@@ -231,24 +252,21 @@ def test_core_user_path(screen):
         assert toolbar == [], 'toolbar in the capture: %s' % toolbar[:6]
         zt.wait_for(bar.shown, 10, what='toolbar shown again after the capture')
 
-        _settings_open_and_close(s, app, bar)
+        settings_open_and_close(s, app, bar)
 
-        # The close box ends the program. A toolbar wider than the 225 px
-        # its place leaves reaches past the screen's edge, close box and all;
-        # Esc on the overlay is the way out then.
-        bar.bring_in()
-        x, y = bar.close_box()
-        if s.screen.dpi == 96:
-            assert x < w, 'close box at %d' % x
-            s.move(x, y)
-            time.sleep(0.5)
-            s.xdo('click', 1)
-        else:
-            assert x >= w, 'close box at %d on a %d-px screen' % (x, w)
-            s.click(*park)
-            zt.wait_for(lambda: s.probe.focus().active == ov.hwnd, 5, what='overlay active')
-            s.key('Escape')
-        assert app.wait_exit(15) == 0
+        # The close box ends the program; a toolbar grown with the DPI rests
+        # flush with the screen's edge, close box and all.
+        close_box_ends_the_program(s, app, bar)
+
+
+def close_box_ends_the_program(s, app, bar):
+    bar.bring_in()
+    x, y = bar.close_box()
+    assert x < s.width, 'close box at %d on a %d-px screen' % (x, s.width)
+    s.move(x, y)
+    time.sleep(0.5)
+    s.xdo('click', 1)
+    assert app.wait_exit(15) == 0
 
 
 # ---------------------------------------------------------------- a change of size
@@ -256,20 +274,33 @@ def test_core_user_path(screen):
 # Wine's virtual desktop inside a larger X screen can change its size; the
 # plain mode cannot (ChangeDisplaySettingsEx returns -2 there).
 RESIZE = zt.Screen('resize', 1024, 768, x_size=(1280, 1024), desktop=True)
-SIZES = [(800, 600), (1024, 768), (1280, 1024)]  # smaller than at start, back, larger
+SIZES = [(1280, 1024), (800, 600)]  # larger than at the start, then smaller
+
+
+def _corner_stroke(s, w, h, y_up=10):
+    """A short stroke near the lower right corner of a w x h screen."""
+    a, b = (w - 70, h - y_up), (w - 10, h - y_up)
+    _drag(s, [a, ((a[0] + b[0]) // 2, a[1]), b])
+    return a, b
 
 
 @pytest.mark.parametrize('screen_session', [RESIZE], indirect=True, ids=['resize'])
 def test_size_changes_while_running_keep_strokes_drawing_and_captures(screen):
     s = screen
-    canvas = (s.width, s.height)  # made once, at the start size
     shots = s.workdir('shots')
+    # Beyond the start's screen: once the screen has grown, the overlay lies
+    # over it, and no press may reach it.
+    beneath = s.target(1060, 800, 200, 180)
+    beneath.wait_shown()
     with s.app(config=config(('autosave', '0'), ('quitsave', '0'), path=zt.winpath(shots))) as app:
         ov = app.overlay()
-        # The overlay lies above every window in this mode, so the toolbar
-        # is worked with messages rather than the pointer.
+        # The overlay lies above every window in this mode, so the toolbar is
+        # seen through the probe, not on the screen.
         bar = app.window(title='Zintora v1.0')
-        # Drawn at the start, reaching past the smaller size.
+        bar_width = s.probe.window(bar.hwnd).rect[2] - s.probe.window(bar.hwnd).rect[0]
+        # Wine goes on telling a running program the work area of its start;
+        # the probe, started before the changes too, reads the same one.
+        top = s.probe.workarea()[3] - 60
         first = [(50, 100), (1000, 100), (1000, 700)]
         _drag(s, [first[0], (500, 100), first[1] + (0.3,), (1000, 400), first[2]])
         zt.wait_for(lambda: s.probe.pixel(1000, 690) == PEN, 10, what='first stroke drawn')
@@ -278,44 +309,60 @@ def test_size_changes_while_running_keep_strokes_drawing_and_captures(screen):
             s.probe.resize(w, h)
             zt.wait_for(lambda: s.probe.display()[:2] == (w, h), 5, what='screen of %dx%d' % (w, h))
             assert not app.exited(), 'ended with the change to %dx%d (rc %s)' % (w, h, app.rc())
-            # Each present hands over the screen's size, never more than
-            # the canvas holds.
-            y, right = 200 + 50 * i, min(w, canvas[0]) - 50
-            _drag(s, [(50, y), (right // 2, y), (right, y)])
-            covered = (0, 0, min(w, canvas[0]), min(h, canvas[1]))
-            zt.wait_for(lambda: s.probe.window(ov.hwnd).rect == covered, 5,
-                        what='overlay over %s at %dx%d' % (covered, w, h))
-            zt.wait_for(lambda: s.probe.pixel(right - 2, y) == PEN, 10, what='stroke at %dx%d' % (w, h))
+            # The overlay covers the new screen at once, before any stroke.
+            zt.wait_for(lambda: s.probe.window(ov.hwnd).rect == (0, 0, w, h), 5,
+                        what='overlay over the %dx%d screen' % (w, h))
             shown = [p for p in kept if p[0] < w and p[1] < h]
             assert [s.probe.pixel(*p) for p in shown] == [PEN] * len(shown), 'earlier strokes lost'
+            # The rest of the new screen is overlay, untouched (the toolbar
+            # may show above it now).
+            toolbar = s.probe.window(bar.hwnd).rect
+            fresh = [(x, y) for x in range(20, w, 97) for y in range(20, h, 89)
+                     if (x >= 1024 or y >= 768 or (y > 720 and x < 900)) and not _inside((x, y), toolbar)]
+            untouched = [(p, s.probe.pixel(*p)) for p in fresh if not zt.near(s.probe.pixel(*p), TINT[24])]
+            assert untouched == [], untouched[:6]
+
+            # The toolbar rests at the new lower right, and slides to the new
+            # right edge and back.
+            zt.wait_for(lambda: s.probe.window(bar.hwnd).rect[:2] == (w - max(IN, bar_width), top), 5,
+                        what='toolbar at rest on the %dx%d screen' % (w, h))
+            s.probe.send(bar.hwnd, WM_NCHITTEST, 0, 0)
+            s.move(w // 3, h // 3)
+            zt.wait_for(lambda: s.probe.window(bar.hwnd).rect[:2] == (w - OUT, top), 5,
+                        what='toolbar slid out to the %d-px edge' % w)
+            s.probe.send(bar.hwnd, WM_NCHITTEST, 0, 0)
+            assert s.probe.window(bar.hwnd).rect[:2] == (w - max(IN, bar_width), top)
+
+            # A press anywhere draws, the new corner and the window beneath
+            # included, and none reaches that window.
+            y = 200 + 50 * i
+            strokes = [((50, y), (w - 50, y)), _corner_stroke(s, w, h)]
+            _drag(s, [strokes[0][0], (w // 2, y), strokes[0][1]])
+            over = ((beneath.rect[0] + 40, beneath.rect[1] + 60), (beneath.rect[2] - 40, beneath.rect[1] + 60))
+            if _inside(over[1], (0, 0, w, h)):
+                _drag(s, [over[0], ((over[0][0] + over[1][0]) // 2, over[0][1]), over[1]])
+                strokes.append(over)
+            for a, b in strokes:
+                zt.wait_for(lambda: s.probe.pixel(b[0] - 2, b[1]) == PEN, 10,
+                            what='stroke to %s at %dx%d' % (b, w, h))
+            assert beneath.downs() == [], 'presses reached the window beneath: %s' % beneath.downs()
+            kept += [((a[0] + b[0]) // 2, a[1]) for a, b in strokes]
 
             before = set(shots_in(shots))
             s.probe.send(bar.hwnd, WM_COMMAND, BTN_CAPTURE, 0)  # returns once the file is written
             new = sorted(set(shots_in(shots)) - before)
             assert len(new) == 1, new
             img = jpeg(s, os.path.join(shots, new[0]), (w, h))
-            marks = shown + [(right // 2, y)]
+            marks = [p for p in kept if p[0] < w and p[1] < h]
             faint = [(p, max_red(img, *p)) for p in marks if max_red(img, *p) <= 90]
             assert faint == [], 'strokes missing from the %dx%d capture: %s' % (w, h, faint)
-
-            # The toolbar's next hit test places it by the new width. (Its
-            # height keeps to the work area of the start: Wine goes on telling
-            # a running program that one.)
-            s.probe.send(bar.hwnd, WM_NCHITTEST, 0, 0)
-            assert s.probe.window(bar.hwnd).rect[0] == w - IN, s.probe.window(bar.hwnd).rect
-
-        # Larger than the canvas: beyond it there is no overlay. A stroke
-        # there draws nothing, and captures show the desktop there.
-        outside = (1150, 500)
-        desk = s.probe.pixel(*outside)
-        assert desk != TINT[24] and desk != PEN, desk
-        _drag(s, [(1100, 500), outside, (1250, 500)])
-        _drag(s, [(100, 650), (500, 650), (900, 650)])
-        zt.wait_for(lambda: s.probe.pixel(898, 650) == PEN, 10, what='stroke after the one outside')
-        assert s.probe.pixel(*outside) == desk, 'a stroke beyond the canvas'
-        assert zt.near(img.px(*outside), desk, 12), (img.px(*outside), desk)
 
         s.probe.post(bar.hwnd, WM_COMMAND, EXIT, 0)
         assert app.wait_exit(20) == 0
     crashed = [p for p in s.probe.procs() if p.exe.lower() == 'winedbg.exe']
     assert crashed == [], crashed
+    # Control: with the program gone, the window beneath does hear a press.
+    s.probe.resize(*SIZES[0])
+    zt.wait_for(lambda: s.probe.display()[:2] == SIZES[0], 5, what='the larger screen again')
+    s.click(1160, 890)
+    assert zt.wait_for(beneath.downs, 5, what='control press logged') == [(1160, 890)]

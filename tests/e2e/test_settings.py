@@ -83,7 +83,10 @@ class Bar:
     def __init__(self, s, app):
         self.s, self.app = s, app
         self.hwnd = app.window(title=TITLE).hwnd
-        self.home_x = s.width - 225  # left edge while it is in
+        # Its left edge while it is in: 225 px from the right edge, or its
+        # own width where that is more (above 96 DPI).
+        left, _, right, _ = self.rect()
+        self.home_x = s.width - max(225, right - left)
 
     def rect(self):
         w = self.s.probe.window(self.hwnd)

@@ -112,3 +112,12 @@ def test_two_copies_each_show_their_own_overlay(s):
     _overlay_pixels_ok(s, second, ov2, 'two-copies')
     second.kill()
     first.kill()
+
+
+def test_overlay_asks_the_shell_to_keep_the_taskbar_above_it(s):
+    # Without the property the shell takes a foreground window covering the
+    # monitor for a full-screen program and lowers the taskbar beneath it.
+    with s.app() as app:
+        ov = app.overlay()
+        assert s.probe.prop(ov.hwnd, 'NonRudeHWND') == 1
+        assert s.probe.prop(ov.hwnd, 'NoSuchProperty') == 0

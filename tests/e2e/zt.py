@@ -327,6 +327,10 @@ class Probe:
     def check(self, hwnd):
         return int(self.run('check', '0x%x' % hwnd)[0])
 
+    def prop(self, hwnd, name):
+        """A window property's value, 0 where it is not set."""
+        return int(self.run('prop', '0x%x' % hwnd, name)[0])
+
     def focus(self):
         f = self.run('focus')[0].split('\t')
         return Rec(focus=_hx(f[0]), active=_hx(f[1]), id=int(f[2]), foreground=_hx(f[3]))

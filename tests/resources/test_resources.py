@@ -8,6 +8,7 @@ import struct
 import subprocess
 import tempfile
 import zlib
+from xml.etree import ElementTree
 
 LANG = 2052
 
@@ -97,8 +98,11 @@ def test_exactly_the_named_resources_all_in_chinese(exe):
 def test_icons_have_their_sizes_in_32_bit_colour(exe):
     assert [(w, h, b) for w, h, b, _ in group_entries(raw(exe, 14, 110))] == [
         (48, 48, 32), (32, 32, 32), (16, 16, 32)]
+    # The toolbar's faces: 38 px at 96 DPI, and that scaled to 125, 150,
+    # 175 and 200 %.
     for name in range(111, 117):
-        assert [(w, h, b) for w, h, b, _ in group_entries(raw(exe, 14, name))] == [(38, 38, 32)], name
+        assert [(w, h, b) for w, h, b, _ in group_entries(raw(exe, 14, name))] == [
+            (38, 38, 32), (48, 48, 32), (57, 57, 32), (67, 67, 32), (76, 76, 32)], name
 
 
 def test_cursors_are_32_pixel_alpha_images_with_their_hot_spots(exe):
@@ -180,16 +184,26 @@ def test_version_block(exe):
     assert struct.pack("<HH", 0x0804, 1200) in data[translation:]
 
 
-def test_manifest_asks_for_common_controls_6_and_nothing_else(exe):
+def test_manifest_asks_for_common_controls_6_and_system_dpi_awareness_and_nothing_else(exe):
     text = raw(exe, 24, 1).decode("utf-8")
     for needle in ['name="Microsoft.Windows.dummy"', 'version="1.0.0.0"', 'processorArchitecture="X86"',
                    "<description>Your app description here</description>",
                    'name="Microsoft.Windows.Common-Controls"', 'version="6.0.0.0"',
                    'publicKeyToken="6595b64144ccf1df"', 'language="*"']:
         assert needle in text, needle
-    for absent in ["trustInfo", "requestedExecutionLevel", "dpiAware", "supportedOS", "compatibility"]:
+    for absent in ["trustInfo", "requestedExecutionLevel", "dpiAwareness", "supportedOS", "compatibility"]:
         assert absent not in text, absent
     assert text.count("<dependentAssembly>") == 1
+    # The loader reads the setting only under these namespaces; a scaling
+    # Windows then gives the program the physical screen.
+    root = ElementTree.fromstring(text.encode("utf-8"))
+    v1, v3 = "{urn:schemas-microsoft-com:asm.v1}", "{urn:schemas-microsoft-com:asm.v3}"
+    settings = "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}"
+    assert [child.tag for child in root] == [
+        v1 + "assemblyIdentity", v1 + "description", v1 + "dependency", v3 + "application"]
+    aware = root.findall("%sapplication/%swindowsSettings/%sdpiAware" % (v3, v3, settings))
+    assert [(e.text, len(e)) for e in aware] == [("true", 0)]
+    assert len(root.find(v3 + "application").find(v3 + "windowsSettings")) == 1
 
 
 def png_pixels(data):

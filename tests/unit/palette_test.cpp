@@ -92,7 +92,7 @@ TEST(Tools, StrokePenTakesToolWidthAlphaAndPaletteColour) {
         {ToolMode::Brush, 10, 0x780000FF, 15}, {ToolMode::Pencil, 20, 0xFF00FF00, 5},
     };
     for (const Case& c : cases) {
-        StrokePen pen = StrokePenFor(c.mode, c.colour);
+        StrokePen pen = StrokePenFor(c.mode, c.colour, kReferenceDpi);
         EXPECT_EQ(pen.argb, c.argb) << static_cast<int>(c.mode) << "/" << c.colour;
         EXPECT_EQ(pen.width, c.width) << static_cast<int>(c.mode);
     }

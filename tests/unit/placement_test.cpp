@@ -5,25 +5,42 @@
 
 namespace {
 
+constexpr int kBarWidth = 224;  // the toolbar at 96 DPI with the CJK font
+
 TEST(ToolbarPlace, CountsXFromTheFullScreenAndYFromTheWorkArea) {
     struct Case {
+        ToolbarSlide slide;
         int screenWidth;
         ScreenRect workArea;
-        int distance;
         ScreenPoint place;
     } cases[] = {
-        {1024, {0, 0, 1024, 768}, kSlideInDistance, {799, 708}},
-        {1024, {0, 0, 1024, 748}, kSlideInDistance, {799, 688}},
-        {1024, {0, 0, 1024, 748}, kSlideOutDistance, {1021, 688}},
+        {ToolbarSlide::In, 1024, {0, 0, 1024, 768}, {799, 708}},
+        {ToolbarSlide::In, 1024, {0, 0, 1024, 748}, {799, 688}},
+        {ToolbarSlide::Out, 1024, {0, 0, 1024, 748}, {1021, 688}},
         // A taskbar at the right shrinks the work area but not x.
-        {1920, {0, 0, 1860, 1080}, kSlideInDistance, {1695, 1020}},
+        {ToolbarSlide::In, 1920, {0, 0, 1860, 1080}, {1695, 1020}},
         // An unreadable work area stays the zero rectangle.
-        {1024, {0, 0, 0, 0}, kSlideInDistance, {799, -60}},
+        {ToolbarSlide::In, 1024, {0, 0, 0, 0}, {799, -60}},
     };
     for (const Case& c : cases) {
-        ScreenPoint p = ToolbarPlace(c.screenWidth, c.workArea, c.distance);
+        ScreenPoint p = ToolbarPlace(c.slide, c.screenWidth, c.workArea, kBarWidth, kReferenceDpi);
         EXPECT_EQ(p.x, c.place.x);
         EXPECT_EQ(p.y, c.place.y);
+    }
+}
+
+TEST(ToolbarPlace, AWiderToolbarRestsFlushWithTheRightEdge) {
+    struct Case {
+        int toolbarWidth;
+        int x;
+    } cases[] = {{224, 799}, {225, 799}, {226, 798}, {260, 764}, {1024, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(ToolbarPlace(ToolbarSlide::In, 1024, {0, 0, 1024, 768}, c.toolbarWidth, 96).x,
+                  c.x)
+            << c.toolbarWidth;
+        // Out, only the strip shows, however wide the toolbar.
+        EXPECT_EQ(ToolbarPlace(ToolbarSlide::Out, 1024, {0, 0, 1024, 768}, c.toolbarWidth, 96).x,
+                  1021);
     }
 }
 
@@ -33,20 +50,27 @@ TEST(PointerHoldsToolbar, KeepsItWithinTenPixelsOfTheWindow) {
         ScreenPoint pointer;
         bool holds;
     } cases[] = {
-        {{900, 730}, true},   {{789, 730}, true},   // 10 left of the left edge
-        {{788, 730}, false},                        // 11 left
-        {{900, 694}, true},                         // 10 above
-        {{900, 693}, false},  {{1032, 730}, true},  // right edge is 1023 exclusive: last inside
-                                                    // 1032
-        {{1033, 730}, false}, {{900, 777}, true},  {{900, 778}, false},
+        {{900, 730}, true},
+        {{789, 730}, true},   // 10 left of the left edge
+        {{788, 730}, false},  // 11 left
+        {{900, 694}, true},   // 10 above
+        {{900, 693}, false},
+        {{1032, 730}, true},  // right edge is 1023 exclusive: last inside
+                              // 1032
+        {{1033, 730}, false},
+        {{900, 777}, true},
+        {{900, 778}, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(PointerHoldsToolbar(window, c.pointer), c.holds)
+        EXPECT_EQ(PointerHoldsToolbar(window, c.pointer, kReferenceDpi), c.holds)
             << c.pointer.x << "," << c.pointer.y;
     }
 }
 
 TEST(CreditArea, CoversTheCreditPictureWithItsOpenBounds) {
+    // The picture's control at 96 DPI with the CJK font: client x 11..100,
+    // y 138..172.
+    const ClientRect area = CreditArea({11, 138, 101, 173}, kReferenceDpi);
     struct Case {
         int x;
         int y;
@@ -56,7 +80,7 @@ TEST(CreditArea, CoversTheCreditPictureWithItsOpenBounds) {
         {105, 150, false}, {50, 135, false}, {50, 175, false}, {-50, -150, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(InCreditArea(c.x, c.y), c.inside) << c.x << "," << c.y;
+        EXPECT_EQ(InCreditArea(area, c.x, c.y), c.inside) << c.x << "," << c.y;
     }
 }
 

@@ -336,6 +336,17 @@ int cmdCheck(const std::vector<std::wstring>& a) {
     return kOk;
 }
 
+// A window property's value (0 where it is not set); GetProp reads
+// another process's window under Wine.
+int cmdProp(const std::vector<std::wstring>& a) {
+    need(a, 2, "prop HWND NAME");
+    HWND h = existing(a[0]);
+    if (!h)
+        return kFailed;
+    line({dec(static_cast<long>(reinterpret_cast<INT_PTR>(GetPropW(h, a[1].c_str()))))});
+    return kOk;
+}
+
 int cmdSend(const std::vector<std::wstring>& a) {
     need(a, 4, "send HWND MSG WPARAM LPARAM");
     HWND h = existing(a[0]);
@@ -669,6 +680,7 @@ const Entry kCommands[] = {
     {L"pixels", cmdPixelsArgs},
     {L"text", cmdText},
     {L"check", cmdCheck},
+    {L"prop", cmdProp},
     {L"focus", cmdFocus},
     {L"send", cmdSend},
     {L"post", cmdPost},
@@ -752,8 +764,9 @@ int main() {
         std::fprintf(
             stderr,
             "usage: probe windows | children HWND | pixel X Y | pixels X Y W H | text HWND |\n"
-            "  check HWND | focus | send HWND MSG WP LP | post HWND MSG WP LP | cursor |\n"
-            "  workarea | metrics | display | client HWND | gui PID | procs | cmdline PID |\n"
+            "  check HWND | prop HWND NAME | focus | send HWND MSG WP LP | post HWND MSG WP LP |\n"
+            "  cursor | workarea | metrics | display | client HWND | gui PID | procs |\n"
+            "  cmdline PID |\n"
             "  target OUTFILE X Y W H | wait-window CLASS|- TITLE|- SECONDS | resize W H |\n"
             "  serve\n");
         return kBadArgs;

@@ -1,0 +1,14 @@
+// Lengths in pixels at the reference 96 dots per inch, and what they come
+// to on a screen of another DPI.
+#pragma once
+
+constexpr int kReferenceDpi = 96;
+
+// px * dpi / 96 to the nearest pixel, halves away from zero, as MulDiv
+// rounds; exactly px at 96 DPI.
+constexpr int Scaled(int px, int dpi) {
+    long long product = static_cast<long long>(px) * dpi;
+    long long half = kReferenceDpi / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / kReferenceDpi
+                                         : -((-product + half) / kReferenceDpi));
+}

@@ -1,0 +1,19 @@
+#include "overlay/canvas_pixels.h"
+
+#include <algorithm>
+#include <cstddef>
+
+void CopyOverlapAndFill(const uint32_t* from, int fromWidth, int fromHeight, uint32_t* to,
+                        int toWidth, int toHeight, uint32_t fill) {
+    int keptWidth = from ? std::max(0, std::min(fromWidth, toWidth)) : 0;
+    int keptHeight = from ? std::max(0, std::min(fromHeight, toHeight)) : 0;
+    for (int y = 0; y < toHeight; ++y) {
+        uint32_t* row = to + size_t(y) * size_t(toWidth);
+        int kept = y < keptHeight ? keptWidth : 0;
+        if (kept > 0) {
+            const uint32_t* source = from + size_t(y) * size_t(fromWidth);
+            std::copy(source, source + kept, row);
+        }
+        std::fill(row + kept, row + toWidth, fill);
+    }
+}

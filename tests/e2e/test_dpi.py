@@ -1,0 +1,111 @@
+"""Scaled displays: at 125, 150 and 200 % the toolbar rests wholly on the
+screen and every one of its buttons takes a real click, the settings
+dialog and its link fit, strokes keep their physical width, and captures
+are the whole physical screen.
+
+Under Wine 8 a program is always DPI-aware; under Wine 10 only one that
+says so in its manifest is given the physical screen, as on Windows."""
+
+import os
+
+import pytest
+
+import zt
+from test_commands import CLEARED, PALETTE, jpeg, max_red, shots_in, stroke_across
+from test_screens import (OUT, _drag, _wait_left, close_box_ends_the_program, scaled,
+                          settings_open_and_close, toolbar_rests_slides_out_and_comes_back)
+from test_settings import BTN_CAPTURE, BTN_CLEAR, BTN_COLOUR, BTN_TOOL, Bar, config
+
+SCREENS = [
+    zt.Screen('1920x1080-120dpi', 1920, 1080, dpi=120),
+    zt.Screen('1920x1080-144dpi', 1920, 1080, dpi=144),
+    zt.Screen('1920x1080-192dpi', 1920, 1080, dpi=192),
+    zt.Screen('3840x2160-144dpi', 3840, 2160, dpi=144),
+]
+
+# (tool, width at 96 DPI, how every pixel across its stroke reads): no
+# anti-aliasing under Wine, so a line is whole pixels.
+TOOLS = [
+    ('pen', 1, lambda c: c == PALETTE[0]),
+    ('pencil', 5, lambda c: c == PALETTE[0]),
+    ('brush', 15, lambda c: 105 <= c[0] <= 140 and c[1:] == (0, 0)),
+]
+
+
+def _wait_out(s, bar, park):
+    s.move(*park)
+    _wait_left(s, bar, s.width - scaled(OUT, s.screen.dpi), what='toolbar slid out')
+
+
+def _stroke(s, y, x0, x1, half):
+    """A level stroke, drawn and seen to its end; the pixels across the
+    middle of its first segment, half above and below."""
+    _drag(s, [(x0, y), ((x0 + x1) // 2, y), (x1, y)])
+    zt.wait_for(lambda: s.probe.pixel(x1 - 2, y) != (3, 0, 0), 10, what='stroke at y=%d drawn' % y)
+    return stroke_across(s, (x0 * 3 + x1) // 4, y, half)
+
+
+@pytest.mark.wine10
+@pytest.mark.parametrize('screen_session', SCREENS, indirect=True, ids=[c.name for c in SCREENS])
+def test_scaled_display_keeps_toolbar_dialog_strokes_and_captures_whole(screen):
+    s = screen
+    w, h, dpi = s.width, s.height, s.screen.dpi
+    park = (w // 3, h // 3)
+    shots = s.workdir('shots')
+    s.move(*park)
+    with s.app(config=config(('autosave', '0'), ('quitsave', '0'), path=zt.winpath(shots))) as app:
+        ov = app.overlay(timeout=10 + w * h / 1e6 * 3)
+        assert ov.rect == (0, 0, w, h), 'overlay %s on a %dx%d screen' % (ov.rect, w, h)
+        bar = Bar(s, app)
+        left, top, right, bottom = bar.rect()
+        s.screenshot('toolbar')
+        assert 0 <= left and right <= w and bottom <= h, 'toolbar %s off a %dx%d screen' % (bar.rect(), w, h)
+        toolbar_rests_slides_out_and_comes_back(s, bar, park)
+        s.screenshot('toolbar-out')
+
+        # The tool button walks pen, pencil, brush; each stroke is as wide
+        # as the tool's width scaled.
+        bad = []
+        for i, (tool, width, reads) in enumerate(TOOLS):
+            if i:
+                bar.press(BTN_TOOL)
+                _wait_out(s, bar, park)
+            y = h // 5 + i * scaled(40, dpi)
+            across = _stroke(s, y, w // 10, w // 2, half=scaled(15, dpi))
+            if len(across) != scaled(width, dpi) or not all(reads(c) for c in across):
+                bad.append((tool, scaled(width, dpi), across))
+        s.screenshot('strokes')
+        assert bad == [], 'strokes (tool, width, pixels across): %s' % bad
+
+        # Back to the pen and on to the next colour, then a stroke within
+        # 50 px of the lower right corner, where the toolbar rests.
+        bar.press(BTN_TOOL)
+        bar.press(BTN_COLOUR)
+        _wait_out(s, bar, park)
+        corner_y = h - 25
+        corner = (w - 48, corner_y), (w - 14, corner_y)
+        across = _stroke(s, corner_y, corner[0][0], corner[1][0], half=12)
+        assert across == [PALETTE[1]] * scaled(1, dpi), 'corner stroke reads %s' % across
+
+        bar.press(BTN_CAPTURE)
+        names = zt.wait_for(lambda: shots_in(shots), 30, what='capture from the button')
+        zt.wait_for(bar.shown, 10, what='toolbar shown again after the capture')
+        img = jpeg(s, os.path.join(shots, names[0]))  # the screen's size, or it fails
+        mid = ((corner[0][0] + corner[1][0]) // 2, corner_y)
+        assert max_red(img, *mid) > 90, 'corner stroke missing from the capture'
+        beside = {p: max_red(img, *p) for p in [(mid[0], corner_y - 12), (mid[0], corner_y + 12)]}
+        assert max(beside.values()) < 40, 'capture shows red beside the corner stroke: %s' % beside
+        drawn = [(w * 3 // 10, h // 5 + i * scaled(40, dpi)) for i in range(len(TOOLS))]
+        assert [max_red(img, *p) > 90 for p in drawn] == [True] * len(TOOLS), 'strokes missing from the capture'
+
+        settings_open_and_close(s, app, bar)
+
+        # The arrow clears and hides the overlay; the tool button shows it
+        # again, empty.
+        bar.press(BTN_CLEAR)
+        zt.wait_for(lambda: not s.probe.window(ov.hwnd).visible, 10, what='overlay hidden by the arrow')
+        bar.press(BTN_TOOL)
+        zt.wait_for(lambda: s.probe.window(ov.hwnd).visible, 10, what='overlay shown by the tool button')
+        zt.wait_for(lambda: s.probe.pixel(*drawn[1]) == CLEARED, 5, what='the cleared canvas')
+
+        close_box_ends_the_program(s, app, bar)
