@@ -59,7 +59,12 @@ def test_scaled_display_keeps_toolbar_dialog_strokes_and_captures_whole(screen):
         bar = Bar(s, app)
         left, top, right, bottom = bar.rect()
         s.screenshot('toolbar')
-        assert 0 <= left and right <= w and bottom <= h, 'toolbar %s off a %dx%d screen' % (bar.rect(), w, h)
+        # Wholly on the screen across. Below, only the bottom frame may pass
+        # the screen's edge, as its 4 px do at 96 DPI: the toolbar rests a
+        # scaled 60 px above the work area's bottom whatever its height.
+        client = s.probe.client(bar.hwnd)
+        assert 0 <= left and right <= w and client[1] + client[3] <= h and bottom - h <= scaled(4, dpi), \
+            'toolbar %s (client %s) off a %dx%d screen' % (bar.rect(), client, w, h)
         toolbar_rests_slides_out_and_comes_back(s, bar, park)
         s.screenshot('toolbar-out')
 

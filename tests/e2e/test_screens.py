@@ -29,9 +29,10 @@ PEN = (255, 0, 0)
 TINT = {24: (3, 0, 0), 16: (0, 0, 0)}
 # Window sizes with the CJK font: the dialogs grow with the DPI. Wine 10's
 # captions are taller than Wine 8's: the toolbar's small one 18 px instead
-# of 17 at 96 DPI and 22 instead of 21 at 120, the dialog's 26 instead of 19
-# and 32 instead of 24 (as a DPI-aware program sees them).
-TALLER = {96: (1, 7), 120: (1, 8)} if zt.WINE_MAJOR >= 10 else {}
+# of 17 at 96 DPI and 22 instead of 21 at 120 (2 px more at 144 and 192),
+# the dialog's 26 instead of 19 and 32 instead of 24 (11 and 14 px more at
+# 144 and 192).
+TALLER = {96: (1, 7), 120: (1, 8), 144: (2, 11), 192: (2, 14)} if zt.WINE_MAJOR >= 10 else {}
 BAR_SIZE = {dpi: (w, h + TALLER.get(dpi, (0, 0))[0])
             for dpi, (w, h) in {96: (224, 64), 120: (260, 74), 144: (332, 90), 192: (441, 117)}.items()}
 DIALOG_SIZE = {dpi: (w, h + TALLER.get(dpi, (0, 0))[1])
