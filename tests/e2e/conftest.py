@@ -28,6 +28,7 @@ def pytest_addoption(parser):
 
 def pytest_configure(config):
     zt.signal_teardown()
+    config.addinivalue_line('markers', 'wine10: runs under Wine 10 too')
 
 
 @pytest.fixture(scope='session')
