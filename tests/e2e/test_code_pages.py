@@ -134,14 +134,19 @@ def refuse(s, app, bar, cp, bad):
         bad.append(('browser title', texts))
     if row != [cp.refused]:
         bad.append(('row selected', row, cp.refused))
-    texts, mbox = message_box(s, d)
     s.screenshot('refused')
-    if REFUSAL not in texts:
-        bad.append(('message box texts', texts))
-    zt.wait_for(lambda: s.probe.focus().active == mbox, 5, what='message box active')
-    s.key('Return')
-    zt.wait_for(lambda: not (s.probe.window(mbox) or {}).get('visible'), 5,
-                what='message box to close on Enter')
+    try:
+        texts, mbox = message_box(s, d)
+    except AssertionError as e:
+        # Without one, what the box and config.ini got is still worth seeing.
+        bad.append(('no message box', str(e).splitlines()[0]))
+    else:
+        if REFUSAL not in texts:
+            bad.append(('message box texts', texts))
+        zt.wait_for(lambda: s.probe.focus().active == mbox, 5, what='message box active')
+        s.key('Return')
+        zt.wait_for(lambda: not (s.probe.window(mbox) or {}).get('visible'), 5,
+                    what='message box to close on Enter')
     if d.folder() != box:
         bad.append(('box after the refusal', box, d.folder()))
     d.click(IDOK)
