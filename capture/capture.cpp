@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/app_state.h"
@@ -11,44 +12,52 @@
 
 namespace {
 
-std::vector<FolderEntry> ListFolder(const std::string& folder) {
+// The rules speak char16_t, the platform wchar_t: both are UTF-16 here.
+static_assert(sizeof(wchar_t) == sizeof(char16_t));
+
+std::wstring ToPlatform(std::u16string_view text) {
+    return std::wstring(text.begin(), text.end());
+}
+
+std::u16string FromPlatform(std::wstring_view text) {
+    return std::u16string(text.begin(), text.end());
+}
+
+std::vector<FolderEntry> ListFolder(const std::u16string& folder) {
     std::vector<FolderEntry> entries;
-    WIN32_FIND_DATAA found;
-    HANDLE listing = FindFirstFileA(CaptureSearchPattern(folder).c_str(), &found);
+    WIN32_FIND_DATAW found;
+    HANDLE listing = FindFirstFileW(ToPlatform(CaptureSearchPattern(folder)).c_str(), &found);
     if (listing == INVALID_HANDLE_VALUE) {
         return entries;
     }
     do {
-        entries.push_back(
-            {found.cFileName, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
-    } while (FindNextFileA(listing, &found));
+        entries.push_back({FromPlatform(found.cFileName),
+                           (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+    } while (FindNextFileW(listing, &found));
     FindClose(listing);
     return entries;
 }
 
-std::optional<std::string> NextCapturePath() {
-    std::optional<int32_t> number = NextCaptureNumber(ListFolder(ReadSetting("config", "path")));
+std::optional<std::wstring> NextCapturePath() {
+    std::u16string folder = FromPlatform(WidenAnsi(ReadSetting("config", "path")));
+    std::optional<int32_t> number = NextCaptureNumber(ListFolder(folder));
     if (!number) {
         return std::nullopt;
     }
     SYSTEMTIME now;
     GetLocalTime(&now);
-    std::string name = CaptureFileName(*number, {now.wMonth, now.wDay, now.wHour, now.wMinute});
-    return CapturePath(ReadSetting("config", "path"), name);
-}
-
-std::wstring Widen(const std::string& path) {
-    int length =
-        MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), wide.data(), length);
-    return wide;
+    std::u16string name = CaptureFileName(*number, {now.wMonth, now.wDay, now.wHour, now.wMinute});
+    std::optional<std::u16string> path = CapturePath(folder, name);
+    if (!path) {
+        return std::nullopt;
+    }
+    return ToPlatform(*path);
 }
 
 }  // namespace
 
 void SaveCapture(HWND windowToHide) {
-    std::optional<std::string> path = NextCapturePath();
+    std::optional<std::wstring> path = NextCapturePath();
     if (windowToHide) {
         ShowWindow(windowToHide, SW_HIDE);
         // Under desktop composition the hide reaches the screen with the
@@ -58,7 +67,7 @@ void SaveCapture(HWND windowToHide) {
         }
     }
     if (path) {
-        GrabScreenToJpeg(Widen(*path).c_str(), GetSystemMetrics(SM_CXSCREEN),
+        GrabScreenToJpeg(path->c_str(), GetSystemMetrics(SM_CXSCREEN),
                          GetSystemMetrics(SM_CYSCREEN), 100);
     }
     if (windowToHide) {

@@ -1,7 +1,9 @@
-// How captures are numbered and named. Names are byte strings in code
-// page 936, the code page the program's texts are written for.
+// How captures are numbered and named. Names and paths are UTF-16, as the
+// platform's wide file functions take them, so a name comes out the same
+// whatever code page the system runs with.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,7 +11,7 @@
 #include <vector>
 
 struct FolderEntry {
-    std::string name;
+    std::u16string name;
     bool isDirectory;
 };
 
@@ -21,22 +23,22 @@ struct CaptureTime {
 };
 
 // The decimal number a name starts with, read like the C library's atoi:
-// blanks, an optional sign, digits. Overflow wraps at 32 bits.
-int32_t LeadingNumber(std::string_view name);
+// blanks, an optional sign, ASCII digits. Overflow wraps at 32 bits.
+int32_t LeadingNumber(std::u16string_view name);
 
 // Highest leading number among the folder's files, plus one. Empty when the
 // highest is already the largest 32-bit value: there is no next number, and
 // wrapping would hand out a negative one.
 std::optional<int32_t> NextCaptureNumber(const std::vector<FolderEntry>& entries);
 
-// "12、11月09日21时05分.jpg" in code page 936 bytes.
-std::string CaptureFileName(int32_t number, const CaptureTime& time);
+// "12、11月09日21时05分.jpg".
+std::u16string CaptureFileName(int32_t number, const CaptureTime& time);
 
 // folder + "\" + name, or empty when the whole path with its terminator
-// would not fit the 260 bytes the platform's ordinary paths allow.
-std::optional<std::string> CapturePath(std::string_view folder, std::string_view name);
+// would not fit the 260 characters the platform's ordinary paths allow.
+std::optional<std::u16string> CapturePath(std::u16string_view folder, std::u16string_view name);
 
 // folder + "\*.*", the listing that numbering looks through.
-std::string CaptureSearchPattern(std::string_view folder);
+std::u16string CaptureSearchPattern(std::u16string_view folder);
 
-constexpr size_t kMaxPathBytes = 260;
+constexpr size_t kMaxPathChars = 260;

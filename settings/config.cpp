@@ -42,3 +42,34 @@ void WriteSetting(const char* section, const char* key, const char* value) {
 bool SettingIsOn(const char* key) {
     return FlagIsOn(ReadSetting("config", key));
 }
+
+std::wstring WidenAnsi(const std::string& text) {
+    int length =
+        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    return wide;
+}
+
+std::optional<std::string> PathInAnsiCodePage(const std::wstring& path) {
+    // UTF-8 accepts neither the flag nor the report of a default character;
+    // it holds every character, and the round trip below still catches a
+    // lone surrogate.
+    bool utf8 = GetACP() == CP_UTF8;
+    DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    BOOL usedDefault = FALSE;
+    BOOL* defaultReport = utf8 ? nullptr : &usedDefault;
+    int size = static_cast<int>(path.size());
+    int length =
+        WideCharToMultiByte(CP_ACP, flags, path.data(), size, nullptr, 0, nullptr, defaultReport);
+    if (length <= 0 && !path.empty()) {
+        return std::nullopt;
+    }
+    std::string ansi(static_cast<size_t>(length), '\0');
+    WideCharToMultiByte(CP_ACP, flags, path.data(), size, ansi.data(), length, nullptr,
+                        defaultReport);
+    if (usedDefault || WidenAnsi(ansi) != path) {
+        return std::nullopt;
+    }
+    return ansi;
+}

@@ -3,6 +3,7 @@
 #include <shlobj.h>
 #include <shellapi.h>
 
+#include <optional>
 #include <string>
 
 #include "app/app_state.h"
@@ -64,22 +65,37 @@ void OnOk(HWND dialog) {
     EndDialog(dialog, IDOK);
 }
 
+// Storing a folder the code page cannot hold would send the captures
+// somewhere else, so the box keeps what it had and the user learns why.
+void RefuseFolder(HWND dialog) {
+    MessageBoxW(dialog,
+                L"无法使用这个文件夹：它的名称含有本系统的语言设置无法保存的字符。"
+                L"请选择其他文件夹。",
+                L"软件设置", MB_OK | MB_ICONWARNING);
+}
+
 void OnBrowse(HWND dialog) {
-    char displayName[MAX_PATH] = {};
-    BROWSEINFOA browse = {};
+    wchar_t displayName[MAX_PATH] = {};
+    BROWSEINFOW browse = {};
     browse.hwndOwner = dialog;
     browse.pszDisplayName = displayName;
-    browse.lpszTitle =
-        "\xC7\xEB\xD1\xA1\xD4\xF1\xB1\xA3\xB4\xE6\xCE\xBB\xD6\xC3";  // 请选择保存位置
+    browse.lpszTitle = L"请选择保存位置";
     browse.ulFlags = BIF_RETURNONLYFSDIRS;
-    LPITEMIDLIST chosen = SHBrowseForFolderA(&browse);
+    LPITEMIDLIST chosen = SHBrowseForFolderW(&browse);
     if (!chosen) {
         return;
     }
-    char path[MAX_PATH] = {};
+    wchar_t path[MAX_PATH] = {};
     // An item without a file-system path leaves the box as it was.
-    if (SHGetPathFromIDListA(chosen, path)) {
-        SetDlgItemTextA(dialog, IDC_SAVE_PATH, path);
+    if (SHGetPathFromIDListW(chosen, path)) {
+        // config.ini holds ANSI text: a path that does not survive the
+        // trip into the code page and back is refused.
+        std::optional<std::string> stored = PathInAnsiCodePage(path);
+        if (stored) {
+            SetDlgItemTextA(dialog, IDC_SAVE_PATH, stored->c_str());
+        } else {
+            RefuseFolder(dialog);
+        }
     }
     CoTaskMemFree(chosen);
 }

@@ -25,7 +25,10 @@ void RepaintFace(HWND toolbar, int buttonId) {
 }
 
 void OpenSettings(HWND toolbar) {
-    DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_SETTINGS), toolbar,
+    // Created wide, its Chinese texts go from the template to the window
+    // as they are: an ANSI dialog takes them through the code page, and
+    // one without Chinese shows question marks.
+    DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_SETTINGS), toolbar,
                     SettingsProc, 0);
 }
 

@@ -30,12 +30,20 @@ if [ -n "$missing" ]; then
 fi
 
 # Without a generated zh_CN.UTF-8 locale Wine still reports code page 936,
-# but creating files with Chinese names fails.
-if ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf8'; then
-    if grep -q '^# *zh_CN.UTF-8 UTF-8' /etc/locale.gen; then
-        sed -i 's/^# *zh_CN.UTF-8 UTF-8/zh_CN.UTF-8 UTF-8/' /etc/locale.gen
-    elif ! grep -q '^zh_CN.UTF-8 UTF-8' /etc/locale.gen; then
-        echo 'zh_CN.UTF-8 UTF-8' >> /etc/locale.gen
+# but creating files with Chinese names fails. The other locales give Wine
+# the ANSI code pages that the code-page tests run under: 1252, 932, 950,
+# and UTF-8 (65001) for hi_IN, a language Windows has no ANSI code page for.
+regenerate=""
+for loc in zh_CN en_US ja_JP zh_TW hi_IN; do
+    if ! locale -a 2>/dev/null | grep -qix "$loc.utf8"; then
+        if grep -q "^# *$loc.UTF-8 UTF-8" /etc/locale.gen; then
+            sed -i "s/^# *$loc.UTF-8 UTF-8/$loc.UTF-8 UTF-8/" /etc/locale.gen
+        elif ! grep -q "^$loc.UTF-8 UTF-8" /etc/locale.gen; then
+            echo "$loc.UTF-8 UTF-8" >> /etc/locale.gen
+        fi
+        regenerate=1
     fi
+done
+if [ -n "$regenerate" ]; then
     locale-gen
 fi

@@ -196,13 +196,15 @@ def test_next_number_is_the_highest_leading_number_in_the_folder_plus_one(s):
         assert bad == [], bad
 
 
-# (what, folder: 'missing' or a Windows path length or a name, capture expected)
+# (what, folder: 'missing' or a Windows path length or a name, capture expected).
+# The path is the folder, '\' and the 18 characters of capture 1's name;
+# with its terminator it must fit in 260 UTF-16 characters.
 FOLDERS = [
     ('missing folder', 'missing', False),
     ('CJK folder name', '截图 二', True),
-    ('path of 259 bytes', 235, True),
-    ('path of 260 bytes', 236, False),
-    ('240-character folder', 240, False),
+    ('path of 259 characters', 240, True),
+    ('path of 260 characters', 241, False),
+    ('250-character folder', 250, False),
 ]
 
 

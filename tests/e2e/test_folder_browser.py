@@ -31,9 +31,13 @@ OLD = 'Z:\\tmp\\旧 截图'  # the folder stored before the browser opens
 
 
 class Browser:
-    """The folder browser opened from a settings dialog; keys only once open."""
+    """The folder browser opened from a settings dialog; keys only once open.
 
-    def __init__(self, s, d):
+    Its caption is Wine's own text in the locale's language: `title` None
+    finds it by its owner alone.
+    """
+
+    def __init__(self, s, d, title=BROWSE_TITLE):
         self.s = s
         x, y = centre(d.ids[ID_BROWSE].rect)
         # The toolbar's slide-out activates it, and an open browser then
@@ -42,7 +46,8 @@ class Browser:
         zt.wait_for(lambda: d.bar.rect()[0] == s.width - 3, 5,
                     what='toolbar out before the browser opens')
         d.click(ID_BROWSE)
-        self.hwnd = d.app.window(title=BROWSE_TITLE, what='folder browser').hwnd
+        self.hwnd = d.app.window(title=title, where=lambda w: w.owner == d.hwnd,
+                                 what='folder browser').hwnd
         kids = s.probe.children(self.hwnd)
         self.tree = [c.hwnd for c in kids if c.cls == 'SysTreeView32'][0]
         self.ok = [c.hwnd for c in kids if c.id == IDOK][0]

@@ -35,16 +35,20 @@ WM_COMMAND = 0x0111
 BM_CLICK = 0x00F5
 
 
-class Screen(namedtuple('Screen', 'name width height depth dpi x_size desktop')):
+class Screen(namedtuple('Screen', 'name width height depth dpi x_size desktop locale')):
     """The primary screen as Windows programs see it.
 
     depth: bits per pixel of the X screen; dpi: Wine's LogPixels; x_size:
     (width, height) of the X screen when it is larger than the Windows one,
-    which only Wine's virtual desktop (desktop=True) can show.
+    which only Wine's virtual desktop (desktop=True) can show; locale: the
+    Unix locale every Wine process of the session runs under, which sets
+    the ANSI code page (zh_CN 936, en_US 1252, ja_JP 932, zh_TW 950).
     """
 
-    def __new__(cls, name, width, height, depth=24, dpi=96, x_size=None, desktop=False):
-        return super().__new__(cls, name, width, height, depth, dpi, x_size or (width, height), desktop)
+    def __new__(cls, name, width, height, depth=24, dpi=96, x_size=None, desktop=False,
+                locale='zh_CN.UTF-8'):
+        return super().__new__(cls, name, width, height, depth, dpi, x_size or (width, height), desktop,
+                               locale)
 
 
 DEFAULT_SCREEN = Screen('1024x768', 1024, 768)
@@ -331,6 +335,12 @@ class Probe:
         """A window property's value, 0 where it is not set."""
         return int(self.run('prop', '0x%x' % hwnd, name)[0])
 
+    def tree(self, hwnd):
+        """A tree view's rows in their order: children of expanded items only."""
+        return [Rec(item=_hx(f[0]), depth=int(f[1]), children=int(f[2]), state=_hx(f[3]),
+                    text=_unescape(f[4]))
+                for f in (l.split('\t') for l in self.run('tree', '0x%x' % hwnd))]
+
     def focus(self):
         f = self.run('focus')[0].split('\t')
         return Rec(focus=_hx(f[0]), active=_hx(f[1]), id=int(f[2]), foreground=_hx(f[3]))
@@ -604,8 +614,9 @@ class Prefix:
     """One Wine prefix, used by one session at a time.
 
     Wine reads the X display, the desktop mode and LogPixels when its server
-    and desktop process start, so handing the prefix to another session ends
-    every Wine process in it first.
+    and desktop process start, and each process takes its code page from its
+    own locale, so handing the prefix to another session ends every Wine
+    process in it first.
     """
 
     def __init__(self, path):
@@ -736,7 +747,7 @@ class Session:
             px.owner.probe.stop()
         px.owner = None
         px.end_wine()
-        self.env = dict(px.env, DISPLAY=self.display)
+        self.env = dict(px.env, DISPLAY=self.display, LC_ALL=self.screen.locale, LANG=self.screen.locale)
         if px.dpi != self.screen.dpi:
             self._reg('add', r'HKCU\Control Panel\Desktop', '/v', 'LogPixels', '/t', 'REG_DWORD',
                       '/d', self.screen.dpi)

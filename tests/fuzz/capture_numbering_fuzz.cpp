@@ -1,6 +1,7 @@
-// A folder listing made of the input's lines: the next number is always
-// above every counted file's number, and a name built from it fits the
-// path whenever the folder leaves room for it.
+// A folder listing made of the input's lines, read as UTF-16 code units
+// (two bytes each, low byte first, as the wide listing hands them over):
+// the next number is always above every counted file's number, and a name
+// built from it fits the path whenever the folder leaves room for it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,15 +12,16 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<FolderEntry> entries;
-    std::string line;
-    for (size_t i = 0; i < size; ++i) {
-        if (data[i] == '\n') {
+    std::u16string line;
+    for (size_t i = 0; i + 1 < size; i += 2) {
+        char16_t unit = static_cast<char16_t>(data[i] | data[i + 1] << 8);
+        if (unit == u'\n') {
             // A trailing '/' marks a directory, so both kinds occur.
-            bool directory = !line.empty() && line.back() == '/';
+            bool directory = !line.empty() && line.back() == u'/';
             entries.push_back({line, directory});
             line.clear();
         } else {
-            line.push_back(static_cast<char>(data[i]));
+            line.push_back(unit);
         }
     }
     entries.push_back({line, false});
@@ -27,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::optional<int32_t> next = NextCaptureNumber(entries);
     bool largestSeen = false;
     for (const FolderEntry& entry : entries) {
-        if (entry.isDirectory || (!entry.name.empty() && entry.name[0] == '.')) {
+        if (entry.isDirectory || (!entry.name.empty() && entry.name[0] == u'.')) {
             continue;
         }
         int32_t number = LeadingNumber(entry.name);
@@ -44,11 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (*next < 1) {
             std::abort();
         }
-        std::string name = CaptureFileName(*next, {12, 31, 23, 59});
-        std::string folder = entries.front().name.substr(0, 255);
-        std::optional<std::string> path = CapturePath(folder, name);
-        bool fits = folder.size() + 1 + name.size() + 1 <= kMaxPathBytes;
-        if (path.has_value() != fits || (path && path->size() >= kMaxPathBytes)) {
+        std::u16string name = CaptureFileName(*next, {12, 31, 23, 59});
+        std::u16string folder = entries.front().name.substr(0, 255);
+        std::optional<std::u16string> path = CapturePath(folder, name);
+        bool fits = folder.size() + 1 + name.size() + 1 <= kMaxPathChars;
+        if (path.has_value() != fits || (path && path->size() >= kMaxPathChars)) {
             std::abort();
         }
     }

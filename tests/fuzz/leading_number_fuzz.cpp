@@ -1,15 +1,17 @@
 // LeadingNumber against a reference that reads the same text in 64 bits
-// and folds it to 32 afterwards.
+// and folds it to 32 afterwards. The input's bytes are UTF-16 code units,
+// low byte first.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "capture/naming.h"
 
 namespace {
 
-int32_t Reference(std::string_view text) {
+int32_t Reference(std::u16string_view text) {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) {
         ++i;
@@ -29,7 +31,10 @@ int32_t Reference(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::u16string text;
+    for (size_t i = 0; i + 1 < size; i += 2) {
+        text.push_back(static_cast<char16_t>(data[i] | data[i + 1] << 8));
+    }
     if (LeadingNumber(text) != Reference(text)) {
         std::abort();
     }

@@ -14,6 +14,7 @@
 #define _UNICODE
 #endif
 #include <windows.h>
+#include <commctrl.h>
 #include <shellapi.h>
 #include <tlhelp32.h>
 #include <winternl.h>
@@ -375,6 +376,89 @@ int cmdPost(const std::vector<std::wstring>& a) {
     return ok ? kOk : kFailed;
 }
 
+// ---------------------------------------------------------------- tree views
+
+// A tree view answers TVM_GETITEM only into memory of its own process, so
+// the item block and its text buffer are lent there for the walk.
+struct TreeReader {
+    HWND tree;
+    HANDLE process;
+    char* remote;
+    static const int kTextChars = 512;
+
+    bool item(HTREEITEM h, std::string* text, int* children) {
+        TVITEMW it;
+        std::memset(&it, 0, sizeof it);
+        it.mask = TVIF_TEXT | TVIF_CHILDREN;
+        it.hItem = h;
+        it.pszText = reinterpret_cast<wchar_t*>(remote + sizeof it);
+        it.cchTextMax = kTextChars;
+        if (!WriteProcessMemory(process, remote, &it, sizeof it, nullptr))
+            return false;
+        DWORD_PTR ok = 0;
+        if (!SendMessageTimeoutW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(remote),
+                                 SMTO_ABORTIFHUNG, 3000, &ok) ||
+            !ok)
+            return false;
+        std::vector<wchar_t> buf(kTextChars + 1, L'\0');
+        if (!ReadProcessMemory(process, remote, &it, sizeof it, nullptr) ||
+            !ReadProcessMemory(process, remote + sizeof it, buf.data(),
+                               kTextChars * sizeof(wchar_t), nullptr))
+            return false;
+        *text = utf8(buf.data());
+        *children = it.cChildren;
+        return true;
+    }
+
+    HTREEITEM next(HTREEITEM h, WPARAM how) {
+        return reinterpret_cast<HTREEITEM>(
+            SendMessageW(tree, TVM_GETNEXTITEM, how, reinterpret_cast<LPARAM>(h)));
+    }
+
+    // Rows as the user sees them: children of expanded items only.
+    bool walk(HTREEITEM first, int depth) {
+        for (HTREEITEM h = first; h; h = next(h, TVGN_NEXT)) {
+            std::string text;
+            int children = 0;
+            if (!item(h, &text, &children))
+                return false;
+            UINT state = static_cast<UINT>(
+                SendMessageW(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(h), 0xFFFF));
+            line({hexs(static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(h))), dec(depth),
+                  dec(children), hexs(state), esc(text)});
+            if ((state & TVIS_EXPANDED) && !walk(next(h, TVGN_CHILD), depth + 1))
+                return false;
+        }
+        return true;
+    }
+};
+
+int cmdTree(const std::vector<std::wstring>& a) {
+    need(a, 1, "tree HWND");
+    HWND h = existing(a[0]);
+    if (!h)
+        return kFailed;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(h, &pid);
+    HANDLE process =
+        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (!process) {
+        std::fprintf(stderr, "OpenProcess failed: %lu\n", GetLastError());
+        return kFailed;
+    }
+    SIZE_T size = sizeof(TVITEMW) + TreeReader::kTextChars * sizeof(wchar_t);
+    void* remote = VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
+    int rc = kFailed;
+    if (remote) {
+        TreeReader reader = {h, process, static_cast<char*>(remote)};
+        HTREEITEM root = reader.next(nullptr, TVGN_ROOT);
+        rc = reader.walk(root, 0) ? kOk : kFailed;
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    CloseHandle(process);
+    return rc;
+}
+
 // ---------------------------------------------------------------- state
 
 int cmdFocus(const std::vector<std::wstring>& a) {
@@ -681,6 +765,7 @@ const Entry kCommands[] = {
     {L"text", cmdText},
     {L"check", cmdCheck},
     {L"prop", cmdProp},
+    {L"tree", cmdTree},
     {L"focus", cmdFocus},
     {L"send", cmdSend},
     {L"post", cmdPost},
@@ -764,9 +849,9 @@ int main() {
         std::fprintf(
             stderr,
             "usage: probe windows | children HWND | pixel X Y | pixels X Y W H | text HWND |\n"
-            "  check HWND | prop HWND NAME | focus | send HWND MSG WP LP | post HWND MSG WP LP |\n"
-            "  cursor | workarea | metrics | display | client HWND | gui PID | procs |\n"
-            "  cmdline PID |\n"
+            "  check HWND | prop HWND NAME | tree HWND |\n"
+            "  focus | send HWND MSG WP LP | post HWND MSG WP LP | cursor |\n"
+            "  workarea | metrics | display | client HWND | gui PID | procs | cmdline PID |\n"
             "  target OUTFILE X Y W H | wait-window CLASS|- TITLE|- SECONDS | resize W H |\n"
             "  serve\n");
         return kBadArgs;
