@@ -12,13 +12,14 @@ ROOT=${ZINTORA_WINE10_ROOT:-/var/lib/zintora/trixie}
 MIRROR=http://deb.debian.org/debian
 # Raise RECIPE whenever PACKAGES, LOCALES or the steps below change: a root
 # whose marker holds another number is brought up to date.
-RECIPE=2
+RECIPE=3
 # Everything tests/e2e runs: Xvfb, xdpyinfo, xsetroot, xdotool, import and
 # convert, wine, wineboot, wineserver, chattr, and Python with ctypes on
 # libX11 (statewm.py).
 PACKAGES="wine wine32:i386 xvfb xdotool x11-utils x11-xserver-utils imagemagick locales
 fonts-wqy-microhei procps e2fsprogs python3 python3-pytest libx11-6"
-LOCALES="zh_CN.UTF-8 en_US.UTF-8 ja_JP.UTF-8 zh_TW.UTF-8"
+# hi_IN: Wine gives it the UTF-8 ANSI code page (Windows has none for Hindi).
+LOCALES="zh_CN.UTF-8 en_US.UTF-8 ja_JP.UTF-8 zh_TW.UTF-8 hi_IN.UTF-8"
 MARKER=.zintora-ready
 
 # Inside a private mount namespace (see below): the binds vanish with it,
