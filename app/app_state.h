@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "app/tools.h"
+#include "overlay/history.h"
 
 // The screen-sized off-screen picture of the overlay: a memory DC holding a
 // 32-bit top-down DIB section, so the layered update gets premultiplied
@@ -34,6 +35,7 @@ struct AppState {
     UpdateLayeredWindowFn updateLayeredWindow = nullptr;
     UpdateLayeredWindowIndirectFn updateLayeredWindowIndirect = nullptr;
     ULONG_PTR gdiplusToken = 0;
+    History history;
 };
 
 extern AppState gApp;
