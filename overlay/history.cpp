@@ -74,28 +74,40 @@ Patch Patch::Diff(const uint32_t* before, const uint32_t* after, int width,
             while (end < area.right && was[end] != now[end]) {
                 ++end;
             }
-            // The changed pixels [x, end): long runs of one old value become
-            // fills, the rest literals.
-            int literal = x;
-            for (int from = x; from < end;) {
-                int to = from + 1;
-                while (to < end && was[to] == was[from]) {
-                    ++to;
-                }
-                if (to - from >= kShortestFill) {
-                    patch.AddLiterals(literal, y, was + literal, from - literal);
-                    patch.AddFill(from, y, was[from], to - from);
-                    literal = to;
-                }
-                from = to;
-            }
-            patch.AddLiterals(literal, y, was + literal, end - literal);
+            patch.Add(x, y, was + x, end - x);
             x = end;
         }
     }
-    patch.runs_.shrink_to_fit();
-    patch.literals_.shrink_to_fit();
+    patch.Trim();
     return patch;
+}
+
+Patch Patch::Capture(const uint32_t* pixels, int width, const CanvasRect& area) {
+    Patch patch;
+    for (int y = area.top; y < area.bottom; ++y) {
+        patch.Add(area.left, y, pixels + size_t(y) * size_t(width) + size_t(area.left),
+                  area.right - area.left);
+    }
+    patch.Trim();
+    return patch;
+}
+
+// Long runs of one value become fills, the rest literals.
+void Patch::Add(int x, int y, const uint32_t* values, int count) {
+    int literal = 0;
+    for (int from = 0; from < count;) {
+        int to = from + 1;
+        while (to < count && values[to] == values[from]) {
+            ++to;
+        }
+        if (to - from >= kShortestFill) {
+            AddLiterals(x + literal, y, values + literal, from - literal);
+            AddFill(x + from, y, values[from], to - from);
+            literal = to;
+        }
+        from = to;
+    }
+    AddLiterals(x + literal, y, values + literal, count - literal);
 }
 
 void Patch::AddLiterals(int x, int y, const uint32_t* values, int count) {
@@ -110,6 +122,11 @@ void Patch::AddFill(int x, int y, uint32_t value, int count) {
     runs_.push_back({x, y, uint32_t(count), 1, value});
 }
 
+void Patch::Trim() {
+    runs_.shrink_to_fit();
+    literals_.shrink_to_fit();
+}
+
 void Patch::ApplyTo(uint32_t* pixels, int width) const {
     for (const Run& run : runs_) {
         uint32_t* to = pixels + size_t(run.y) * size_t(width) + size_t(run.x);
@@ -119,6 +136,17 @@ void Patch::ApplyTo(uint32_t* pixels, int width) const {
             std::copy_n(literals_.data() + run.value, run.length, to);
         }
     }
+}
+
+Patch Patch::Exchange(uint32_t* pixels, int width) const {
+    Patch other;
+    for (const Run& run : runs_) {
+        other.Add(run.x, run.y, pixels + size_t(run.y) * size_t(width) + size_t(run.x),
+                  int(run.length));
+    }
+    other.Trim();
+    ApplyTo(pixels, width);
+    return other;
 }
 
 void Patch::Crop(int width, int height) {
@@ -134,8 +162,7 @@ void Patch::Crop(int width, int height) {
             kept.AddLiterals(run.x, run.y, literals_.data() + run.value, length);
         }
     }
-    kept.runs_.shrink_to_fit();
-    kept.literals_.shrink_to_fit();
+    kept.Trim();
     *this = std::move(kept);
 }
 
@@ -231,14 +258,18 @@ void History::FoldOldest(PixelView canvas, ActionPainter& painter) {
     done_.pop_front();
 }
 
-// The newest patches serve the likeliest undos; the oldest go first.
+// The patches nearest the present serve the likeliest keys: those of the
+// actions farthest back, or taken back farthest, go first; of two as far,
+// the one to do again.
 void History::KeepPatchesInBudget() {
     size_t budget = size_t(width_) * size_t(height_) * sizeof(uint32_t);
     size_t held = PatchBytes();
-    for (Action& action : done_) {
-        if (held <= budget) {
-            break;
-        }
+    size_t oldest = 0;
+    size_t deepest = 0;
+    while (held > budget && (oldest < done_.size() || deepest < undone_.size())) {
+        bool fromDone = deepest == undone_.size() ||
+                        (oldest < done_.size() && done_.size() - oldest > undone_.size() - deepest);
+        Action& action = fromDone ? done_[oldest++] : undone_[deepest++];
         if (action.patch) {
             held -= action.patch->Bytes();
             action.patch.reset();
@@ -255,26 +286,30 @@ std::optional<CanvasRect> History::Undo(PixelView canvas, ActionPainter& painter
     done_.pop_back();
     CanvasRect changed = last.area;
     if (last.patch) {
-        last.patch->ApplyTo(canvas.pixels, width_);
         last.patch->ApplyTo(shadow_.data(), width_);
+        last.patch = last.patch->Exchange(canvas.pixels, width_);
     } else {
         // Without its patch the canvas before it is drawn again from the
-        // base, action by action.
+        // base, action by action. The shadow follows each one, so the
+        // patches let go on the way are taken again: the undos after this
+        // one are quick again as far as the budget allows.
         changed = Whole(width_, height_);
+        last.patch = Patch::Capture(canvas.pixels, width_, last.area);
         std::copy(base_.begin(), base_.end(), canvas.pixels);
-        for (const Action& action : done_) {
+        shadow_ = base_;
+        for (Action& action : done_) {
             painter.Paint(action);
+            if (!action.patch) {
+                action.patch = Patch::Diff(shadow_.data(), canvas.pixels, width_, action.area);
+            }
+            CopyRect(canvas.pixels, shadow_.data(), width_, action.area);
         }
-        std::copy(canvas.pixels, canvas.pixels + shadow_.size(), shadow_.begin());
     }
-    // A redo draws the action again and takes its patch afresh.
-    last.patch.reset();
     undone_.push_back(std::move(last));
+    KeepPatchesInBudget();
     return changed;
 }
 
-// The canvas is what it was before the action, so drawing it again there
-// gives the very pixels it first gave.
 std::optional<CanvasRect> History::Redo(PixelView canvas, ActionPainter& painter) {
     CloseStroke(canvas, painter);
     if (!Fits(canvas) || undone_.empty()) {
@@ -283,8 +318,17 @@ std::optional<CanvasRect> History::Redo(PixelView canvas, ActionPainter& painter
     Action next = std::move(undone_.back());
     undone_.pop_back();
     CanvasRect changed = next.area;
-    painter.Paint(next);
-    Commit(std::move(next), canvas, painter);
+    if (next.patch) {
+        next.patch->ApplyTo(shadow_.data(), width_);
+        next.patch = next.patch->Exchange(canvas.pixels, width_);
+        done_.push_back(std::move(next));
+        KeepPatchesInBudget();
+    } else {
+        // The canvas is what it was before the action, so drawing it again
+        // there gives the very pixels it first gave.
+        painter.Paint(next);
+        Commit(std::move(next), canvas, painter);
+    }
     return changed;
 }
 
@@ -309,13 +353,17 @@ void History::Resize(int width, int height, uint32_t fill) {
 }
 
 size_t History::PatchedActions() const {
-    return size_t(std::count_if(done_.begin(), done_.end(),
-                                [](const Action& action) { return action.patch.has_value(); }));
+    auto patched = [](const Action& action) { return action.patch.has_value(); };
+    return size_t(std::count_if(done_.begin(), done_.end(), patched) +
+                  std::count_if(undone_.begin(), undone_.end(), patched));
 }
 
 size_t History::PatchBytes() const {
     size_t bytes = 0;
     for (const Action& action : done_) {
+        bytes += action.patch ? action.patch->Bytes() : 0;
+    }
+    for (const Action& action : undone_) {
         bytes += action.patch ? action.patch->Bytes() : 0;
     }
     return bytes;

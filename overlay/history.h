@@ -20,10 +20,10 @@ struct PixelView {
     int height;
 };
 
-// The pixels an action changed, each with the value it had before, so that
-// writing them back takes the action back. Runs of one value are kept as a
-// value and a length: a drawing over the backdrop's tint, or a clear of it,
-// is mostly such runs.
+// The pixels an action changed, each with the value it had on the other side
+// of the action: before it while the action stands, after it once taken
+// back. Runs of one value are kept as a value and a length: a drawing over
+// the backdrop's tint, or a clear of it, is mostly such runs.
 class Patch {
 public:
     // Every pixel inside `area` where `after` differs from `before`, with its
@@ -31,8 +31,15 @@ public:
     static Patch Diff(const uint32_t* before, const uint32_t* after, int width,
                       const CanvasRect& area);
 
-    // Writes the recorded values back into a picture `width` pixels a row.
+    // Every pixel inside `area`, with its value.
+    static Patch Capture(const uint32_t* pixels, int width, const CanvasRect& area);
+
+    // Writes the recorded values into a picture `width` pixels a row.
     void ApplyTo(uint32_t* pixels, int width) const;
+
+    // Writes the recorded values into the picture and gives back a patch of
+    // the same pixels holding the values they had there.
+    Patch Exchange(uint32_t* pixels, int width) const;
 
     // Forgets the pixels outside a picture of the given size.
     void Crop(int width, int height);
@@ -51,8 +58,10 @@ private:
         uint32_t value;
     };
 
+    void Add(int x, int y, const uint32_t* values, int count);
     void AddLiterals(int x, int y, const uint32_t* values, int count);
     void AddFill(int x, int y, uint32_t value, int count);
+    void Trim();
 
     std::vector<Run> runs_;
     std::vector<uint32_t> literals_;
@@ -79,7 +88,8 @@ struct Action {
     // its pixels were cut, so a replay must not draw them again.
     int clipWidth = 0;
     int clipHeight = 0;
-    // The values its pixels had before, while memory allows.
+    // The values its pixels had before it, while it stands, or after it,
+    // once taken back; while memory allows.
     std::optional<Patch> patch;
 };
 
@@ -97,7 +107,9 @@ protected:
 // of the canvas's size: the canvas as of the last finished action (so that a
 // finished action's patch is a comparison with it) and the canvas before the
 // oldest action it holds (so that an action whose patch was let go can still
-// be taken back by drawing the ones before it again).
+// be taken back by drawing the ones before it again). Taking an action back
+// or doing it again exchanges its patch with the canvas's pixels; only an
+// action without a patch is drawn again.
 //
 // Every call that changes the canvas takes the canvas and a painter for it;
 // the canvas must hold what the last call left there, plus the open stroke's
@@ -133,8 +145,9 @@ public:
 
     size_t UndoDepth() const { return done_.size(); }
     size_t RedoDepth() const { return undone_.size(); }
-    // Actions that can be taken back by their patch alone.
+    // Actions that can be taken back, or done again, by their patch alone.
     size_t PatchedActions() const;
+    // The patches of all of them: at most one canvas's bytes.
     size_t PatchBytes() const;
     // Everything the history holds in memory.
     size_t Bytes() const;

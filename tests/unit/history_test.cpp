@@ -262,17 +262,36 @@ TEST(History, PatchesStayWithinOneCanvasOfMemoryAndTheNewestKeepTheirs) {
     EXPECT_LE(script.history.PatchBytes(), 64u * 48u * 4u);
 }
 
-// What bounds the cost of a key: an undo with its patch draws nothing, a
-// redo draws its own action and nothing else.
-TEST(History, AnUndoWritesItsPatchBackAndARedoDrawsOneAction) {
+// What bounds the cost of a key: an undo and a redo with their patches draw
+// nothing, they exchange pixels.
+TEST(History, UndoAndRedoWithTheirPatchesDrawNothing) {
     Script script(320, 240, false);
     script.Run("S100 C1 S10");
     ASSERT_EQ(script.history.PatchedActions(), script.history.UndoDepth());
     int before = script.Paints();
-    script.Run("U11");
+    script.Run("U11 R11 U111 R111");
     EXPECT_EQ(script.Paints(), before);
-    script.Run("R11");
-    EXPECT_EQ(script.Paints(), before + 11);
+}
+
+// An undo without its patch draws everything before it again, and takes the
+// patches let go on the way again: the next undo is quick.
+TEST(History, AnUndoWithoutItsPatchGivesTheOthersTheirsBack) {
+    Script script(64, 48, true);
+    script.Run("S30");
+    ASSERT_LT(script.history.PatchedActions(), script.history.UndoDepth());
+    int slowUndos = 0;
+    while (script.history.UndoDepth() > 1) {
+        int before = script.Paints();
+        script.Run("U1");
+        if (script.Paints() == before) {
+            continue;
+        }
+        ++slowUndos;
+        before = script.Paints();
+        script.Run("U1");
+        EXPECT_EQ(script.Paints(), before) << "the undo after a slow one drew again";
+    }
+    EXPECT_GT(slowUndos, 0);
 }
 
 TEST(History, FollowsTheCanvasToAnotherSize) {
