@@ -68,6 +68,7 @@ for size in $sizes; do
     start_display "$size"
     echo "== $size"
     run "$bin/stroke_bench.exe" 400
+    run "$bin/undo_bench.exe" 100 200 300
     use_folder "shots-$size"
     run "$bin/capture_bench.exe" 25
     run "$bin/startup_bench.exe" "$program" "$floor" "$runs"
