@@ -139,7 +139,10 @@ void Patch::ApplyTo(uint32_t* pixels, int width) const {
 }
 
 Patch Patch::Exchange(uint32_t* pixels, int width) const {
+    // The values on the other side usually run as these do.
     Patch other;
+    other.runs_.reserve(runs_.size());
+    other.literals_.reserve(literals_.size());
     for (const Run& run : runs_) {
         other.Add(run.x, run.y, pixels + size_t(run.y) * size_t(width) + size_t(run.x),
                   int(run.length));
@@ -286,8 +289,8 @@ std::optional<CanvasRect> History::Undo(PixelView canvas, ActionPainter& painter
     done_.pop_back();
     CanvasRect changed = last.area;
     if (last.patch) {
-        last.patch->ApplyTo(shadow_.data(), width_);
         last.patch = last.patch->Exchange(canvas.pixels, width_);
+        CopyRect(canvas.pixels, shadow_.data(), width_, last.area);
     } else {
         // Without its patch the canvas before it is drawn again from the
         // base, action by action. The shadow follows each one, so the
@@ -319,8 +322,8 @@ std::optional<CanvasRect> History::Redo(PixelView canvas, ActionPainter& painter
     undone_.pop_back();
     CanvasRect changed = next.area;
     if (next.patch) {
-        next.patch->ApplyTo(shadow_.data(), width_);
         next.patch = next.patch->Exchange(canvas.pixels, width_);
+        CopyRect(canvas.pixels, shadow_.data(), width_, next.area);
         done_.push_back(std::move(next));
         KeepPatchesInBudget();
     } else {
