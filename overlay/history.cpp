@@ -294,8 +294,8 @@ std::optional<CanvasRect> History::Undo(PixelView canvas, ActionPainter& painter
     } else {
         // Without its patch the canvas before it is drawn again from the
         // base, action by action. The shadow follows each one, so the
-        // patches let go on the way are taken again: the undos after this
-        // one are quick again as far as the budget allows.
+        // patches let go on the way are taken again, the older ones let go
+        // again as the budget needs: the undos after this one are quick.
         changed = Whole(width_, height_);
         last.patch = Patch::Capture(canvas.pixels, width_, last.area);
         std::copy(base_.begin(), base_.end(), canvas.pixels);
@@ -304,6 +304,7 @@ std::optional<CanvasRect> History::Undo(PixelView canvas, ActionPainter& painter
             painter.Paint(action);
             if (!action.patch) {
                 action.patch = Patch::Diff(shadow_.data(), canvas.pixels, width_, action.area);
+                KeepPatchesInBudget();
             }
             CopyRect(canvas.pixels, shadow_.data(), width_, action.area);
         }
