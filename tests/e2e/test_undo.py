@@ -86,7 +86,8 @@ def _brush(c):
 
 def test_keys_take_back_and_do_again_strokes_and_clears_exactly(s):
     folder, win_folder = shots_folder(s)
-    app, bar = start(s, config(('autosave', '0'), ('quitsave', '0'), path=win_folder))
+    # Every fifth release writes a capture: undo and redo are no releases.
+    app, bar = start(s, config(('autosave', '1'), ('quitsave', '0'), path=win_folder))
     with app:
         overlay = app.overlay().hwnd
         s.move(700, 600)
@@ -158,6 +159,8 @@ def test_keys_take_back_and_do_again_strokes_and_clears_exactly(s):
 
         # Ctrl+Z with the button held takes back the stroke so far and ends
         # it; moves after it draw nothing, so a redo gives just that part.
+        # Its release is the fifth.
+        assert len(shots_in(folder)) == 1, 'a capture before the fifth release: %s' % shots_in(folder)
         s.xdo('mousemove', 150, 600, 'sleep', 0.05, 'mousedown', 1, 'sleep', 0.05,
               'mousemove', 250, 600, 'sleep', 0.05, 'mousemove', 350, 600)
         zt.wait_for(lambda: _brush(s.probe.pixel(340, 600)), 5, what='open stroke drawn')
@@ -167,8 +170,10 @@ def test_keys_take_back_and_do_again_strokes_and_clears_exactly(s):
         _screen_equals(s, pencil, 'open stroke undone')
         s.xdo('mousemove', 450, 600, 'sleep', 0.05, 'mousemove', 550, 640, 'sleep', 0.05,
               'mouseup', 1)
+        zt.wait_for(lambda: len(shots_in(folder)) == 2, 10, what='capture from the fifth release')
         s.key('ctrl+y')
         _screen_equals(s, open_stroke, 'open stroke redone up to the key')
+        assert len(shots_in(folder)) == 2, shots_in(folder)
 
         s.key('Escape')
         assert app.wait_exit(12) == 0
