@@ -7,6 +7,7 @@
 
 #include "app/scale.h"
 #include "app/tools.h"
+#include "overlay/history.h"
 
 // The screen-sized off-screen picture of the overlay: a memory DC holding a
 // 32-bit top-down DIB section, so the layered update gets premultiplied
@@ -40,6 +41,7 @@ struct AppState {
     // The system DPI, read once at start: every scaled length follows it.
     int dpi = kReferenceDpi;
     ULONG_PTR gdiplusToken = 0;
+    History history;
 };
 
 extern AppState gApp;

@@ -4,6 +4,7 @@
 #include "app/app_state.h"
 #include "app/gdi.h"
 #include "overlay/overlay.h"
+#include "overlay/undo.h"
 #include "res/resource.h"
 
 // The command line and the show command are not used: the program always
@@ -13,6 +14,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     InitCommonControls();
     {
         GdiplusSession gdiplus(&gApp.gdiplusToken);
+        HistoryKeyFilter historyKeys;
         DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_OVERLAY), nullptr, OverlayProc, 0);
     }
     return 0;

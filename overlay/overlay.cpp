@@ -4,6 +4,7 @@
 #include "app/gdi.h"
 #include "overlay/canvas.h"
 #include "overlay/strokes.h"
+#include "overlay/undo.h"
 #include "toolbar/toolbar.h"
 
 namespace {
@@ -55,7 +56,14 @@ INT_PTR OnCommand(HWND overlay, WORD command) {
 // anywhere on the new screen draws and none falls through beyond the old
 // one. The one place where the canvas is replaced while the program runs.
 INT_PTR OnDisplayChange(HWND overlay) {
-    ResizeCanvas(gApp.canvas, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    int width = GetSystemMetrics(SM_CXSCREEN);
+    int height = GetSystemMetrics(SM_CYSCREEN);
+    // The history follows the canvas, while the canvas still has its old
+    // size: an open stroke ends on it first.
+    if (width != gApp.canvas.width || height != gApp.canvas.height) {
+        ResizeHistory(width, height);
+    }
+    ResizeCanvas(gApp.canvas, width, height);
     PresentCanvas(overlay);
     return 0;
 }

@@ -1,10 +1,11 @@
 #include "overlay/strokes.h"
 
 #include "app/app_state.h"
-#include "app/gdi.h"
 #include "capture/capture.h"
 #include "overlay/canvas.h"
 #include "overlay/dirty_rect.h"
+#include "overlay/paint.h"
+#include "overlay/undo.h"
 
 namespace {
 
@@ -24,20 +25,6 @@ bool PrimaryButtonHeld(WPARAM keyFlags) {
     return (keyFlags & MK_LBUTTON) != 0;
 }
 
-void DrawSegment(POINT from, POINT to, const StrokePen& stroke) {
-    OwnedGraphics graphics(OpenCanvasGraphics(gApp.canvas));
-    if (!graphics) {
-        return;
-    }
-    gdip::GdipSetSmoothingMode(graphics, Gdiplus::SmoothingModeAntiAlias);
-    OwnedPen pen;
-    gdip::GdipCreatePen1(stroke.argb, static_cast<Gdiplus::REAL>(stroke.width), Gdiplus::UnitWorld,
-                         pen.out());
-    if (pen) {
-        gdip::GdipDrawLineI(graphics, pen, from.x, from.y, to.x, to.y);
-    }
-}
-
 }  // namespace
 
 INT_PTR OnOverlayMouseMove(HWND overlay, WPARAM keyFlags) {
@@ -50,11 +37,13 @@ INT_PTR OnOverlayMouseMove(HWND overlay, WPARAM keyFlags) {
     // next moves would draw with no button held.
     if (!PrimaryButtonHeld(keyFlags)) {
         gApp.drawing = false;
+        CloseStrokeAction();
         return 0;
     }
     POINT current = CursorPosition();
     StrokePen stroke = StrokePenFor(gApp.toolMode, gApp.colourIndex, gApp.dpi);
-    DrawSegment(current, gApp.lastPoint, stroke);
+    DrawStrokeSegment(gApp.canvas, current, gApp.lastPoint, stroke, nullptr);
+    ExtendStrokeAction(current, stroke);
     // Only what the segment can have changed goes to the window manager, so
     // a move costs what the stroke covers, not what the screen holds.
     CanvasRect changed =
@@ -68,10 +57,12 @@ INT_PTR OnOverlayMouseMove(HWND overlay, WPARAM keyFlags) {
 INT_PTR OnOverlayButtonDown() {
     gApp.drawing = true;
     gApp.lastPoint = CursorPosition();
+    OpenStrokeAction(gApp.lastPoint);
     return 1;
 }
 
 INT_PTR OnOverlayButtonUp() {
+    CloseStrokeAction();
     CountStrokeForCapture();
     gApp.drawing = false;
     return 1;

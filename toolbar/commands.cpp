@@ -3,17 +3,14 @@
 #include <mmsystem.h>
 
 #include "app/app_state.h"
-#include "app/gdi.h"
 #include "capture/capture.h"
 #include "overlay/canvas.h"
+#include "overlay/undo.h"
 #include "res/resource.h"
 #include "settings/config.h"
 #include "settings/settings_dialog.h"
 
 namespace {
-
-// Alpha 1, not 0: a cleared overlay must still take the mouse once shown.
-constexpr Gdiplus::ARGB kClearColour = 0x01FF0000;
 
 HWND Overlay(HWND toolbar) {
     return GetWindow(toolbar, GW_OWNER);
@@ -52,10 +49,7 @@ void ClearAndHide(HWND toolbar) {
         SaveCapture(toolbar);
     }
     HWND overlay = Overlay(toolbar);
-    OwnedGraphics graphics(OpenCanvasGraphics(gApp.canvas));
-    if (graphics) {
-        gdip::GdipGraphicsClear(graphics, kClearColour);
-    }
+    ClearCanvasAsAction();
     PresentCanvas(overlay);
     ShowWindow(overlay, SW_HIDE);
 }

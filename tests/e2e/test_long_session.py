@@ -1,10 +1,12 @@
-"""A long session: many strokes, captures, clears and tool and colour
-changes in one run; nothing it makes may pile up, and it still ends cleanly.
-The figures go to the test's folder (figures.txt) and to the run's output.
+"""A long session: many strokes, captures, clears, undos and redos and tool
+and colour changes in one run; nothing it makes may pile up, the history of
+undo included once it is full, and it still ends cleanly. The figures go to
+the test's folder (figures.txt) and to the run's output.
 
 The test command runs 10 rounds; ZINTORA_LONG_ROUNDS=100 gives the full
-session of 10,000 segments, 200 captures and 100 clears (about ten minutes
-under Wine), whose figures docs/performance.md records."""
+session of 10,000 segments, 200 captures, 100 clears and 100 undos and
+redos (about ten minutes under Wine), whose figures docs/performance.md
+records."""
 
 import os
 import time
@@ -12,10 +14,12 @@ import time
 import zt
 
 WM_COMMAND = 0x0111
+WM_LBUTTONDOWN, WM_LBUTTONUP = 0x0201, 0x0202
 CAPTURE, TOOL, COLOUR, CLEAR, EXIT = 1006, 1007, 1008, 1009, 2
 ROUNDS = int(os.environ.get('ZINTORA_LONG_ROUNDS', '10'))
 SEGMENTS_PER_ROUND = 100
 CAPTURES_PER_ROUND = 2
+HISTORY_DEPTH = 100
 
 
 def _linux_pid(exe_name, prefix):
@@ -57,7 +61,8 @@ def test_long_session_keeps_objects_and_memory_flat(s):
         app.overlay()
         bar = app.window(title='Zintora v1.0')
         pid = zt.wait_for(lambda: _linux_pid(app.exe_name, s.env['WINEPREFIX']), 10, what='Linux process of the program')
-        done = {'segments': 0, 'captures': 0, 'clears': 0, 'colours': 0, 'tools': 0}
+        done = {'segments': 0, 'captures': 0, 'clears': 0, 'colours': 0, 'tools': 0,
+                'undos': 0, 'redos': 0}
 
         def command(cmd):
             s.probe.post(bar.hwnd, WM_COMMAND, cmd, 0)
@@ -68,12 +73,24 @@ def test_long_session_keeps_objects_and_memory_flat(s):
             zt.wait_for(lambda: _captures(shots) > before, 20, what='capture %d' % (before + 1))
             done['captures'] += 1
 
+        def drawn(y):
+            """Whether the start of the round's stroke shows, in whatever
+            tool and colour, over the tint or the cleared overlay."""
+            return any(sum(c) > 60 for row in s.probe.pixels(100, y - 4, 60, 14) for c in row)
+
         def one_round(i):
             y = 100 + (i % 50) * 10
             points = [(100 + 7 * k, y + (k % 2) * 5) for k in range(SEGMENTS_PER_ROUND + 1)]
             # One xdotool call with a pause per move, so Wine sees every move.
             s.drag(points, step_delay=0.004, step=100)
             done['segments'] += SEGMENTS_PER_ROUND
+            zt.wait_for(lambda: drawn(y), 10, what='stroke of round %d' % i)
+            s.key('ctrl+z')
+            zt.wait_for(lambda: not drawn(y), 10, what='stroke of round %d undone' % i)
+            done['undos'] += 1
+            s.key('ctrl+y')
+            zt.wait_for(lambda: drawn(y), 10, what='stroke of round %d redone' % i)
+            done['redos'] += 1
             for _ in range(CAPTURES_PER_ROUND):
                 capture()
             command(CLEAR)
@@ -89,8 +106,13 @@ def test_long_session_keeps_objects_and_memory_flat(s):
 
         overlay = app.overlay().hwnd
         # Warm up: the first capture loads the codecs, the first clear GDI+'s
-        # paths; only what comes after must stay flat.
+        # paths, and presses with no move fill the history of undo, which
+        # from then on lets its oldest action go for each new one; only what
+        # comes after must stay flat.
         one_round(0)
+        for _ in range(HISTORY_DEPTH):
+            s.probe.post(overlay, WM_LBUTTONDOWN, 0, 0)
+            s.probe.post(overlay, WM_LBUTTONUP, 0, 0)
         time.sleep(0.5)
         gui_start = s.probe.gui(app.pid)
         rss_start = _rss_kib(pid)
@@ -119,6 +141,7 @@ def test_long_session_keeps_objects_and_memory_flat(s):
 
     assert rc == 0, rc
     assert done['segments'] == ROUNDS * SEGMENTS_PER_ROUND and done['clears'] == ROUNDS
+    assert done['undos'] == done['redos'] == ROUNDS
     assert _captures(shots) == done['captures']
     if gui_start[0] is not None:
         assert gui_end[0] - gui_start[0] <= 5, ('GDI objects grew', gui_start, gui_end)

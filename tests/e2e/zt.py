@@ -7,6 +7,8 @@ Tests receive a session as `s`.
 """
 
 import atexit
+import ctypes
+import ctypes.util
 import os
 import re
 import select
@@ -885,6 +887,8 @@ class Session:
         else:
             self._reg('delete', r'HKCU\Software\Wine\Explorer', '/v', 'Desktop', check=False)
         self.kill_wine_processes()
+        if mode == 'plain':
+            _focus_follows_pointer(self.env)
         self.prefix.mode = mode
         want = (0, 0, self.width, self.height - 20) if mode == 'desktop' else (0, 0, self.width, self.height)
         wait_for(lambda: self.probe.workarea() == want, 15, what='work area of %s mode' % mode)
@@ -960,6 +964,24 @@ class Session:
     def note(self, name, text):
         with open(os.path.join(self.test_dir(), name), 'w') as f:
             f.write(text)
+
+
+def _focus_follows_pointer(env):
+    """Gives the X keyboard focus back to whatever window the pointer is in,
+    as a fresh X server has it. The virtual desktop takes the focus for its
+    own window and leaves it at None when it ends; in plain mode keys would
+    then reach no window that Wine does not focus itself, the overlay among
+    them."""
+    x11 = ctypes.CDLL(ctypes.util.find_library('X11'))
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(env['DISPLAY'].encode())
+    if display:
+        pointer_root = 1  # also RevertToPointerRoot; the time is CurrentTime, 0
+        x11.XSetInputFocus(display, pointer_root, pointer_root, 0)
+        x11.XCloseDisplay(display)
 
 
 # ---------------------------------------------------------------- helpers for tests

@@ -1,0 +1,385 @@
+#include "overlay/history.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// A run of one value shorter than this costs less as literals than as a run
+// of its own and a split of the literals around it.
+constexpr int kShortestFill = 8;
+
+void CopyRect(const uint32_t* from, uint32_t* to, int width, const CanvasRect& rect) {
+    if (rect.Empty()) {
+        return;
+    }
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        size_t row = size_t(y) * size_t(width);
+        std::copy(from + row + rect.left, from + row + rect.right, to + row + rect.left);
+    }
+}
+
+CanvasRect Whole(int width, int height) {
+    return {0, 0, width, height};
+}
+
+CanvasRect Intersect(const CanvasRect& a, const CanvasRect& b) {
+    CanvasRect both = {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                       std::min(a.bottom, b.bottom)};
+    return both.Empty() ? CanvasRect{} : both;
+}
+
+// The picture at a new size: kept where it was, cut where it shrank, `fill`
+// where it grew.
+void CropPicture(std::vector<uint32_t>& picture, int width, int height, int newWidth, int newHeight,
+                 uint32_t fill) {
+    std::vector<uint32_t> cropped(size_t(newWidth) * size_t(newHeight), fill);
+    int keptWidth = std::min(width, newWidth);
+    for (int y = 0; y < std::min(height, newHeight); ++y) {
+        const uint32_t* row = picture.data() + size_t(y) * size_t(width);
+        std::copy(row, row + keptWidth, cropped.data() + size_t(y) * size_t(newWidth));
+    }
+    picture = std::move(cropped);
+}
+
+void ClipAction(Action& action, int width, int height) {
+    action.clipWidth = std::min(action.clipWidth, width);
+    action.clipHeight = std::min(action.clipHeight, height);
+    action.area = Intersect(action.area, Whole(width, height));
+    if (action.patch) {
+        action.patch->Crop(width, height);
+    }
+}
+
+size_t ActionBytes(const Action& action) {
+    return sizeof action + action.steps.capacity() * sizeof(StrokeStep) +
+           (action.patch ? action.patch->Bytes() : 0);
+}
+
+}  // namespace
+
+Patch Patch::Diff(const uint32_t* before, const uint32_t* after, int width,
+                  const CanvasRect& area) {
+    Patch patch;
+    for (int y = area.top; y < area.bottom; ++y) {
+        const uint32_t* was = before + size_t(y) * size_t(width);
+        const uint32_t* now = after + size_t(y) * size_t(width);
+        int x = area.left;
+        while (x < area.right) {
+            if (was[x] == now[x]) {
+                ++x;
+                continue;
+            }
+            int end = x + 1;
+            while (end < area.right && was[end] != now[end]) {
+                ++end;
+            }
+            patch.Add(x, y, was + x, end - x);
+            x = end;
+        }
+    }
+    patch.Trim();
+    return patch;
+}
+
+Patch Patch::Capture(const uint32_t* pixels, int width, const CanvasRect& area) {
+    Patch patch;
+    for (int y = area.top; y < area.bottom; ++y) {
+        patch.Add(area.left, y, pixels + size_t(y) * size_t(width) + size_t(area.left),
+                  area.right - area.left);
+    }
+    patch.Trim();
+    return patch;
+}
+
+// Long runs of one value become fills, the rest literals.
+void Patch::Add(int x, int y, const uint32_t* values, int count) {
+    int literal = 0;
+    for (int from = 0; from < count;) {
+        int to = from + 1;
+        while (to < count && values[to] == values[from]) {
+            ++to;
+        }
+        if (to - from >= kShortestFill) {
+            AddLiterals(x + literal, y, values + literal, from - literal);
+            AddFill(x + from, y, values[from], to - from);
+            literal = to;
+        }
+        from = to;
+    }
+    AddLiterals(x + literal, y, values + literal, count - literal);
+}
+
+void Patch::AddLiterals(int x, int y, const uint32_t* values, int count) {
+    if (count <= 0) {
+        return;
+    }
+    runs_.push_back({x, y, uint32_t(count), 0, uint32_t(literals_.size())});
+    literals_.insert(literals_.end(), values, values + count);
+}
+
+void Patch::AddFill(int x, int y, uint32_t value, int count) {
+    runs_.push_back({x, y, uint32_t(count), 1, value});
+}
+
+void Patch::Trim() {
+    runs_.shrink_to_fit();
+    literals_.shrink_to_fit();
+}
+
+void Patch::ApplyTo(uint32_t* pixels, int width) const {
+    for (const Run& run : runs_) {
+        uint32_t* to = pixels + size_t(run.y) * size_t(width) + size_t(run.x);
+        if (run.fill) {
+            std::fill_n(to, run.length, run.value);
+        } else {
+            std::copy_n(literals_.data() + run.value, run.length, to);
+        }
+    }
+}
+
+Patch Patch::Exchange(uint32_t* pixels, int width) const {
+    // The values on the other side usually run as these do.
+    Patch other;
+    other.runs_.reserve(runs_.size());
+    other.literals_.reserve(literals_.size());
+    for (const Run& run : runs_) {
+        other.Add(run.x, run.y, pixels + size_t(run.y) * size_t(width) + size_t(run.x),
+                  int(run.length));
+    }
+    other.Trim();
+    ApplyTo(pixels, width);
+    return other;
+}
+
+void Patch::Crop(int width, int height) {
+    Patch kept;
+    for (const Run& run : runs_) {
+        if (run.y >= height || run.x >= width) {
+            continue;
+        }
+        int length = std::min(int(run.length), width - run.x);
+        if (run.fill) {
+            kept.AddFill(run.x, run.y, run.value, length);
+        } else {
+            kept.AddLiterals(run.x, run.y, literals_.data() + run.value, length);
+        }
+    }
+    kept.Trim();
+    *this = std::move(kept);
+}
+
+size_t Patch::Bytes() const {
+    return runs_.capacity() * sizeof(Run) + literals_.capacity() * sizeof(uint32_t);
+}
+
+bool History::Fits(PixelView canvas) const {
+    return canvas.pixels && width_ > 0 && canvas.width == width_ && canvas.height == height_;
+}
+
+void History::Adopt(PixelView canvas) {
+    width_ = canvas.width;
+    height_ = canvas.height;
+    shadow_.assign(canvas.pixels, canvas.pixels + size_t(width_) * size_t(height_));
+    base_ = shadow_;
+    done_.clear();
+    undone_.clear();
+    open_.reset();
+}
+
+void History::OpenStroke(PixelView canvas, ActionPainter& painter, CanvasPoint at) {
+    CloseStroke(canvas, painter);
+    if (!Fits(canvas)) {
+        Adopt(canvas);
+    }
+    open_.emplace();
+    open_->steps.push_back({at, {}});
+    open_->clipWidth = width_;
+    open_->clipHeight = height_;
+}
+
+void History::ExtendStroke(CanvasPoint to, const StrokePen& pen) {
+    if (!open_) {
+        return;
+    }
+    CanvasPoint from = open_->steps.back().at;
+    open_->steps.push_back({to, pen});
+    open_->area =
+        UnionRect(open_->area, Intersect(SegmentDirtyRect(to, from, pen.width, width_, height_),
+                                         Whole(open_->clipWidth, open_->clipHeight)));
+}
+
+void History::CloseStroke(PixelView canvas, ActionPainter& painter) {
+    if (!open_) {
+        return;
+    }
+    Action stroke = std::move(*open_);
+    open_.reset();
+    if (!Fits(canvas)) {
+        Adopt(canvas);
+        return;
+    }
+    stroke.steps.shrink_to_fit();
+    undone_.clear();
+    Commit(std::move(stroke), canvas, painter);
+}
+
+void History::Clear(PixelView canvas, ActionPainter& painter) {
+    CloseStroke(canvas, painter);
+    if (!Fits(canvas)) {
+        Adopt(canvas);
+    }
+    Action clear;
+    clear.kind = ActionKind::Clear;
+    clear.clipWidth = width_;
+    clear.clipHeight = height_;
+    clear.area = Whole(width_, height_);
+    painter.Paint(clear);
+    undone_.clear();
+    Commit(std::move(clear), canvas, painter);
+}
+
+void History::Commit(Action action, PixelView canvas, ActionPainter& painter) {
+    action.patch = Patch::Diff(shadow_.data(), canvas.pixels, width_, action.area);
+    CopyRect(canvas.pixels, shadow_.data(), width_, action.area);
+    done_.push_back(std::move(action));
+    if (done_.size() > kDepth) {
+        FoldOldest(canvas, painter);
+    }
+    KeepPatchesInBudget();
+}
+
+// The canvas serves as the painter's scratch: the base's pixels go there,
+// the oldest action is drawn over them and the result goes back to the base;
+// the shadow, equal to the canvas until now, then puts the canvas back.
+void History::FoldOldest(PixelView canvas, ActionPainter& painter) {
+    const Action& oldest = done_.front();
+    CopyRect(base_.data(), canvas.pixels, width_, oldest.area);
+    painter.Paint(oldest);
+    CopyRect(canvas.pixels, base_.data(), width_, oldest.area);
+    CopyRect(shadow_.data(), canvas.pixels, width_, oldest.area);
+    done_.pop_front();
+}
+
+// The patches nearest the present serve the likeliest keys: those of the
+// actions farthest back, or taken back farthest, go first; of two as far,
+// the one to do again.
+void History::KeepPatchesInBudget() {
+    size_t budget = size_t(width_) * size_t(height_) * sizeof(uint32_t);
+    size_t held = PatchBytes();
+    size_t oldest = 0;
+    size_t deepest = 0;
+    while (held > budget && (oldest < done_.size() || deepest < undone_.size())) {
+        bool fromDone = deepest == undone_.size() ||
+                        (oldest < done_.size() && done_.size() - oldest > undone_.size() - deepest);
+        Action& action = fromDone ? done_[oldest++] : undone_[deepest++];
+        if (action.patch) {
+            held -= action.patch->Bytes();
+            action.patch.reset();
+        }
+    }
+}
+
+std::optional<CanvasRect> History::Undo(PixelView canvas, ActionPainter& painter) {
+    CloseStroke(canvas, painter);
+    if (!Fits(canvas) || done_.empty()) {
+        return std::nullopt;
+    }
+    Action last = std::move(done_.back());
+    done_.pop_back();
+    CanvasRect changed = last.area;
+    if (last.patch) {
+        last.patch = last.patch->Exchange(canvas.pixels, width_);
+        CopyRect(canvas.pixels, shadow_.data(), width_, last.area);
+    } else {
+        // Without its patch the canvas before it is drawn again from the
+        // base, action by action. The shadow follows each one, so the
+        // patches let go on the way are taken again, the older ones let go
+        // again as the budget needs: the undos after this one are quick.
+        changed = Whole(width_, height_);
+        last.patch = Patch::Capture(canvas.pixels, width_, last.area);
+        std::copy(base_.begin(), base_.end(), canvas.pixels);
+        shadow_ = base_;
+        for (Action& action : done_) {
+            painter.Paint(action);
+            if (!action.patch) {
+                action.patch = Patch::Diff(shadow_.data(), canvas.pixels, width_, action.area);
+                KeepPatchesInBudget();
+            }
+            CopyRect(canvas.pixels, shadow_.data(), width_, action.area);
+        }
+    }
+    undone_.push_back(std::move(last));
+    KeepPatchesInBudget();
+    return changed;
+}
+
+std::optional<CanvasRect> History::Redo(PixelView canvas, ActionPainter& painter) {
+    CloseStroke(canvas, painter);
+    if (!Fits(canvas) || undone_.empty()) {
+        return std::nullopt;
+    }
+    Action next = std::move(undone_.back());
+    undone_.pop_back();
+    CanvasRect changed = next.area;
+    if (next.patch) {
+        next.patch = next.patch->Exchange(canvas.pixels, width_);
+        CopyRect(canvas.pixels, shadow_.data(), width_, next.area);
+        done_.push_back(std::move(next));
+        KeepPatchesInBudget();
+    } else {
+        // The canvas is what it was before the action, so drawing it again
+        // there gives the very pixels it first gave.
+        painter.Paint(next);
+        Commit(std::move(next), canvas, painter);
+    }
+    return changed;
+}
+
+void History::Resize(int width, int height, uint32_t fill) {
+    if (width_ == 0 || (width == width_ && height == height_)) {
+        return;
+    }
+    CropPicture(shadow_, width_, height_, width, height, fill);
+    CropPicture(base_, width_, height_, width, height, fill);
+    for (Action& action : done_) {
+        ClipAction(action, width, height);
+    }
+    for (Action& action : undone_) {
+        ClipAction(action, width, height);
+    }
+    if (open_) {
+        ClipAction(*open_, width, height);
+    }
+    width_ = width;
+    height_ = height;
+    KeepPatchesInBudget();
+}
+
+size_t History::PatchedActions() const {
+    auto patched = [](const Action& action) { return action.patch.has_value(); };
+    return size_t(std::count_if(done_.begin(), done_.end(), patched) +
+                  std::count_if(undone_.begin(), undone_.end(), patched));
+}
+
+size_t History::PatchBytes() const {
+    size_t bytes = 0;
+    for (const Action& action : done_) {
+        bytes += action.patch ? action.patch->Bytes() : 0;
+    }
+    for (const Action& action : undone_) {
+        bytes += action.patch ? action.patch->Bytes() : 0;
+    }
+    return bytes;
+}
+
+size_t History::Bytes() const {
+    size_t bytes = sizeof *this + (shadow_.capacity() + base_.capacity()) * sizeof(uint32_t);
+    for (const Action& action : done_) {
+        bytes += ActionBytes(action);
+    }
+    for (const Action& action : undone_) {
+        bytes += ActionBytes(action);
+    }
+    return bytes + (open_ ? ActionBytes(*open_) - sizeof(Action) : 0);
+}

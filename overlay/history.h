@@ -1,0 +1,169 @@
+// The rules of undo and redo: which actions the user can take back, and the
+// pixel arithmetic that takes them back exactly. The platform's drawing sits
+// behind ActionPainter, so everything here runs natively too.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "app/tools.h"
+#include "overlay/dirty_rect.h"
+
+// A top-down picture of 32-bit pixels, rows `width` pixels apart, as the
+// canvas's DIB section holds it.
+struct PixelView {
+    uint32_t* pixels;
+    int width;
+    int height;
+};
+
+// The pixels an action changed, each with the value it had on the other side
+// of the action: before it while the action stands, after it once taken
+// back. Runs of one value are kept as a value and a length: a drawing over
+// the backdrop's tint, or a clear of it, is mostly such runs.
+class Patch {
+public:
+    // Every pixel inside `area` where `after` differs from `before`, with its
+    // value in `before`. Both pictures are `width` pixels a row.
+    static Patch Diff(const uint32_t* before, const uint32_t* after, int width,
+                      const CanvasRect& area);
+
+    // Every pixel inside `area`, with its value.
+    static Patch Capture(const uint32_t* pixels, int width, const CanvasRect& area);
+
+    // Writes the recorded values into a picture `width` pixels a row.
+    void ApplyTo(uint32_t* pixels, int width) const;
+
+    // Writes the recorded values into the picture and gives back a patch of
+    // the same pixels holding the values they had there.
+    Patch Exchange(uint32_t* pixels, int width) const;
+
+    // Forgets the pixels outside a picture of the given size.
+    void Crop(int width, int height);
+
+    // What the patch holds in memory.
+    size_t Bytes() const;
+
+private:
+    // `length` pixels from (x, y) rightwards: the literal values from
+    // `value` on, or `value` itself repeated when `fill` is set.
+    struct Run {
+        int32_t x;
+        int32_t y;
+        uint32_t length : 31;
+        uint32_t fill : 1;
+        uint32_t value;
+    };
+
+    void Add(int x, int y, const uint32_t* values, int count);
+    void AddLiterals(int x, int y, const uint32_t* values, int count);
+    void AddFill(int x, int y, uint32_t value, int count);
+    void Trim();
+
+    std::vector<Run> runs_;
+    std::vector<uint32_t> literals_;
+};
+
+enum class ActionKind : uint8_t { Stroke, Clear };
+
+// A point of a stroke and the pen that drew the segment ending there; the
+// first point of a stroke is its press, and its pen draws nothing.
+struct StrokeStep {
+    CanvasPoint at;
+    StrokePen pen;
+};
+
+// One thing the user can take back: a stroke, from press to release, or a
+// clear of the whole canvas.
+struct Action {
+    ActionKind kind = ActionKind::Stroke;
+    // A stroke's points as the handler read them, each with the pen used.
+    std::vector<StrokeStep> steps;
+    // The part of the canvas the action can have changed.
+    CanvasRect area = {};
+    // The smallest canvas the action has lived on: where the screen shrank,
+    // its pixels were cut, so a replay must not draw them again.
+    int clipWidth = 0;
+    int clipHeight = 0;
+    // The values its pixels had before it, while it stands, or after it,
+    // once taken back; while memory allows.
+    std::optional<Patch> patch;
+};
+
+// Draws an action onto the canvas exactly as it was first drawn: the same
+// calls with the same points and pens, nothing outside its clip.
+class ActionPainter {
+public:
+    virtual void Paint(const Action& action) = 0;
+
+protected:
+    ~ActionPainter() = default;
+};
+
+// The last actions on the canvas and those taken back. It keeps two pictures
+// of the canvas's size: the canvas as of the last finished action (so that a
+// finished action's patch is a comparison with it) and the canvas before the
+// oldest action it holds (so that an action whose patch was let go can still
+// be taken back by drawing the ones before it again). Taking an action back
+// or doing it again exchanges its patch with the canvas's pixels; only an
+// action without a patch is drawn again.
+//
+// Every call that changes the canvas takes the canvas and a painter for it;
+// the canvas must hold what the last call left there, plus the open stroke's
+// segments. A canvas of another size than the history's starts it afresh.
+class History {
+public:
+    // Actions that can be taken back; an older one is folded into the picture
+    // before the oldest.
+    static constexpr size_t kDepth = 100;
+
+    // Opens a stroke at the press. A stroke left open is closed first.
+    void OpenStroke(PixelView canvas, ActionPainter& painter, CanvasPoint at);
+    // Records a segment the handler has drawn from the last point to `to`.
+    void ExtendStroke(CanvasPoint to, const StrokePen& pen);
+    bool StrokeOpen() const { return open_.has_value(); }
+    // Closes the open stroke as an action; nothing when none is open.
+    void CloseStroke(PixelView canvas, ActionPainter& painter);
+
+    // Clears the whole canvas through the painter, as an action.
+    void Clear(PixelView canvas, ActionPainter& painter);
+
+    // Takes back the last action, or does again the last one taken back,
+    // closing an open stroke first. Gives the part of the canvas that
+    // changed, or nothing when there was nothing to take back or do again.
+    std::optional<CanvasRect> Undo(PixelView canvas, ActionPainter& painter);
+    std::optional<CanvasRect> Redo(PixelView canvas, ActionPainter& painter);
+
+    // Follows the canvas to a new size: kept where it was, cut where it
+    // shrank, `fill` where it grew. The caller does the same to the canvas,
+    // and closes an open stroke first while the canvas has its old size: a
+    // stroke left open across the change is cut to the smaller size.
+    void Resize(int width, int height, uint32_t fill);
+
+    size_t UndoDepth() const { return done_.size(); }
+    size_t RedoDepth() const { return undone_.size(); }
+    // Actions that can be taken back, or done again, by their patch alone.
+    size_t PatchedActions() const;
+    // The patches of all of them: at most one canvas's bytes.
+    size_t PatchBytes() const;
+    // Everything the history holds in memory.
+    size_t Bytes() const;
+
+private:
+    void Adopt(PixelView canvas);
+    bool Fits(PixelView canvas) const;
+    void Commit(Action action, PixelView canvas, ActionPainter& painter);
+    void FoldOldest(PixelView canvas, ActionPainter& painter);
+    void KeepPatchesInBudget();
+
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<uint32_t> shadow_;
+    std::vector<uint32_t> base_;
+    std::deque<Action> done_;
+    std::vector<Action> undone_;
+    std::optional<Action> open_;
+};

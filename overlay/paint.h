@@ -1,0 +1,17 @@
+// The drawing of strokes and clears, shared by the handlers that draw them
+// first and the history that draws them again: the same calls on the same
+// pixels give the same bytes.
+#pragma once
+
+#include <windows.h>
+
+#include "app/app_state.h"
+
+// One segment of a stroke, as the move handler draws it. A replay of an
+// action that a smaller screen cut passes the part left; the first drawing
+// passes none.
+void DrawStrokeSegment(const Canvas& canvas, POINT from, POINT to, const StrokePen& pen,
+                       const RECT* clip);
+
+// Clears the canvas to the cleared overlay's colour, inside `clip` if given.
+void ClearCanvas(const Canvas& canvas, const RECT* clip);

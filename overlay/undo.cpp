@@ -1,0 +1,164 @@
+#include "overlay/undo.h"
+
+#include <exception>
+#include <optional>
+
+#include "app/app_state.h"
+#include "overlay/canvas.h"
+#include "overlay/history_keys.h"
+#include "overlay/paint.h"
+
+namespace {
+
+POINT ToPoint(CanvasPoint point) {
+    return {point.x, point.y};
+}
+
+class CanvasPainter final : public ActionPainter {
+public:
+    void Paint(const Action& action) override {
+        const Canvas& canvas = gApp.canvas;
+        RECT clip = {0, 0, action.clipWidth, action.clipHeight};
+        // Only a screen that shrank since the action cuts it; otherwise the
+        // calls are exactly those of the first drawing.
+        const RECT* cut =
+            action.clipWidth < canvas.width || action.clipHeight < canvas.height ? &clip : nullptr;
+        if (action.kind == ActionKind::Clear) {
+            ClearCanvas(canvas, cut);
+            return;
+        }
+        for (size_t i = 1; i < action.steps.size(); ++i) {
+            DrawStrokeSegment(canvas, ToPoint(action.steps[i].at), ToPoint(action.steps[i - 1].at),
+                              action.steps[i].pen, cut);
+        }
+    }
+};
+
+PixelView CanvasView() {
+    return {static_cast<uint32_t*>(gApp.canvas.bits), gApp.canvas.width, gApp.canvas.height};
+}
+
+// Runs a step of the history, which allocates, and tells whether it ran to
+// its end. Should memory run out, the history is given up and the drawing
+// stays as it is; no exception leaves the window procedure.
+template <typename Step>
+bool Guarded(Step step) {
+    if (!gApp.canvas.bits) {
+        return false;
+    }
+    try {
+        step();
+        return true;
+    } catch (const std::exception&) {
+        gApp.history = History();
+        return false;
+    }
+}
+
+void Show(HWND overlay, const std::optional<CanvasRect>& changed) {
+    if (changed) {
+        PresentCanvasRect(overlay, *changed);
+    }
+}
+
+bool KeyHeld(int virtualKey) {
+    return (GetKeyState(virtualKey) & 0x8000) != 0;
+}
+
+// The overlay is the one window of the program without an owner, and the
+// toolbar the one it owns; the settings dialog and the folder browser sit
+// further down and keep Ctrl+Z for their text boxes.
+HWND OverlayTakingKeysOf(HWND target) {
+    HWND window = target ? GetAncestor(target, GA_ROOT) : nullptr;
+    if (!window) {
+        return nullptr;
+    }
+    HWND owner = GetWindow(window, GW_OWNER);
+    if (!owner) {
+        return window;
+    }
+    return GetWindow(owner, GW_OWNER) ? nullptr : owner;
+}
+
+// The dialog manager hands every message of the dialog loop here before it
+// looks at it: a key it would take for itself is seen first, and one taken
+// here never becomes a character.
+LRESULT CALLBACK FilterDialogMessage(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == MSGF_DIALOGBOX && lParam) {
+        const MSG& message = *reinterpret_cast<const MSG*>(lParam);
+        HWND overlay = message.message == WM_KEYDOWN ? OverlayTakingKeysOf(message.hwnd) : nullptr;
+        if (overlay) {
+            switch (DecodeHistoryKey(unsigned(message.wParam), KeyHeld(VK_CONTROL),
+                                     KeyHeld(VK_SHIFT), KeyHeld(VK_MENU))) {
+                case HistoryKey::Undo:
+                    UndoOnOverlay(overlay);
+                    return 1;
+                case HistoryKey::Redo:
+                    RedoOnOverlay(overlay);
+                    return 1;
+                case HistoryKey::None:
+                    break;
+            }
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+}  // namespace
+
+void OpenStrokeAction(POINT at) {
+    CanvasPainter painter;
+    Guarded([&] { gApp.history.OpenStroke(CanvasView(), painter, {at.x, at.y}); });
+}
+
+void ExtendStrokeAction(POINT to, const StrokePen& pen) {
+    Guarded([&] { gApp.history.ExtendStroke({to.x, to.y}, pen); });
+}
+
+void CloseStrokeAction() {
+    CanvasPainter painter;
+    Guarded([&] { gApp.history.CloseStroke(CanvasView(), painter); });
+}
+
+void ClearCanvasAsAction() {
+    // The stroke ends with the clear, or its later segments would be drawn
+    // outside any action.
+    gApp.drawing = false;
+    CanvasPainter painter;
+    // Without a history the clear is still owed to the user; clearing twice
+    // gives what clearing once does.
+    if (!Guarded([&] { gApp.history.Clear(CanvasView(), painter); })) {
+        ClearCanvas(gApp.canvas, nullptr);
+    }
+}
+
+void UndoOnOverlay(HWND overlay) {
+    gApp.drawing = false;
+    CanvasPainter painter;
+    std::optional<CanvasRect> changed;
+    Guarded([&] { changed = gApp.history.Undo(CanvasView(), painter); });
+    Show(overlay, changed);
+}
+
+void RedoOnOverlay(HWND overlay) {
+    gApp.drawing = false;
+    CanvasPainter painter;
+    std::optional<CanvasRect> changed;
+    Guarded([&] { changed = gApp.history.Redo(CanvasView(), painter); });
+    Show(overlay, changed);
+}
+
+void ResizeHistory(int width, int height) {
+    CloseStrokeAction();
+    gApp.drawing = false;
+    Guarded([&] { gApp.history.Resize(width, height, kBackdropPixel); });
+}
+
+HistoryKeyFilter::HistoryKeyFilter()
+    : hook_(SetWindowsHookExA(WH_MSGFILTER, FilterDialogMessage, nullptr, GetCurrentThreadId())) {}
+
+HistoryKeyFilter::~HistoryKeyFilter() {
+    if (hook_) {
+        UnhookWindowsHookEx(hook_);
+    }
+}

@@ -1,0 +1,42 @@
+// Undo and redo on the overlay: the history's side of strokes and clears,
+// the keys that drive it, and what the user then sees.
+#pragma once
+
+#include <windows.h>
+
+#include "app/tools.h"
+
+// A stroke as the history keeps it: opened at the press, a step for every
+// segment drawn, closed at the release or when the button is found up.
+void OpenStrokeAction(POINT at);
+void ExtendStrokeAction(POINT to, const StrokePen& pen);
+void CloseStrokeAction();
+
+// Clears the canvas as an action that can be taken back; an open stroke
+// ends first.
+void ClearCanvasAsAction();
+
+// Take back the last action, or do again the last one taken back, ending an
+// open stroke first, and show the result on the overlay at once. Neither
+// shows nor hides the overlay.
+void UndoOnOverlay(HWND overlay);
+void RedoOnOverlay(HWND overlay);
+
+// Follows a canvas about to be remade at a new size with the drawing kept
+// where it was and the backdrop's tint where the screen grew. Call it while
+// the canvas still has its old size: an open stroke ends on it first.
+void ResizeHistory(int width, int height);
+
+// Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z on the overlay or the toolbar, seen in the
+// dialog loop before the dialog manager takes keys for its own use, for as
+// long as the object lives on this thread.
+class HistoryKeyFilter {
+public:
+    HistoryKeyFilter();
+    ~HistoryKeyFilter();
+    HistoryKeyFilter(const HistoryKeyFilter&) = delete;
+    HistoryKeyFilter& operator=(const HistoryKeyFilter&) = delete;
+
+private:
+    HHOOK hook_;
+};

@@ -1,0 +1,377 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "overlay/history.h"
+#include "overlay/history_keys.h"
+
+namespace {
+
+constexpr uint32_t kTint = 0x03030000;
+constexpr uint32_t kCleared = 0x01010000;
+
+// Paints like a translucent brush: a pixel's new value depends on its old
+// one, so strokes that cross build up, and drawing a stroke twice or over the
+// wrong pixels gives other bytes. A step covers the pen's square around its
+// point, inside the part of the canvas the history expects it to change.
+void PaintStep(PixelView canvas, const StrokeStep& step, int clipWidth, int clipHeight) {
+    int half = step.pen.width / 2;
+    for (int y = step.at.y - half; y <= step.at.y + half; ++y) {
+        for (int x = step.at.x - half; x <= step.at.x + half; ++x) {
+            if (x >= 0 && y >= 0 && x < clipWidth && y < clipHeight) {
+                uint32_t& pixel = canvas.pixels[y * canvas.width + x];
+                pixel = pixel * 33 + step.pen.argb;
+            }
+        }
+    }
+}
+
+class FakePainter final : public ActionPainter {
+public:
+    explicit FakePainter(std::vector<uint32_t>& canvas, int& width, int& height)
+        : canvas_(canvas), width_(width), height_(height) {}
+
+    PixelView View() { return {canvas_.data(), width_, height_}; }
+
+    void Paint(const Action& action) override {
+        ++paints;
+        int clipWidth = std::min(action.clipWidth, width_);
+        int clipHeight = std::min(action.clipHeight, height_);
+        if (action.kind == ActionKind::Clear) {
+            for (int y = 0; y < clipHeight; ++y) {
+                std::fill_n(canvas_.begin() + y * width_, clipWidth, kCleared);
+            }
+            return;
+        }
+        for (size_t i = 1; i < action.steps.size(); ++i) {
+            PaintStep(View(), action.steps[i], clipWidth, clipHeight);
+        }
+    }
+
+    int paints = 0;
+
+private:
+    std::vector<uint32_t>& canvas_;
+    int& width_;
+    int& height_;
+};
+
+// The history beside a plain model of it: every state the canvas has been
+// in, which of them the canvas should show, and how many steps back and
+// forward the user may go.
+class Script {
+public:
+    Script(int width, int height, bool noisyBackdrop)
+        : width_(width), height_(height), painter_(canvas_, width_, height_) {
+        canvas_.assign(size_t(width) * size_t(height), kTint);
+        if (noisyBackdrop) {
+            for (size_t i = 0; i < canvas_.size(); ++i) {
+                canvas_[i] = uint32_t(i * 2654435761u);
+            }
+        }
+        states_.push_back(canvas_);
+    }
+
+    // Runs words such as "S12" (twelve strokes), "P1" (a press with no move),
+    // "O1" (a stroke left open), "C1" (a clear), "U3" (three undos), "R2"
+    // (two redos), "Z40x30" (the canvas's new size), checking after each.
+    void Run(const std::string& words) {
+        std::istringstream in(words);
+        std::string word;
+        while (in >> word) {
+            if (word[0] == 'Z') {
+                int width = 0;
+                int height = 0;
+                ASSERT_EQ(std::sscanf(word.c_str(), "Z%dx%d", &width, &height), 2) << word;
+                Resize(width, height);
+                Check(word);
+                continue;
+            }
+            int count = std::stoi(word.substr(1));
+            for (int i = 0; i < count; ++i) {
+                Step(word[0]);
+                Check(word + " #" + std::to_string(i + 1));
+                if (testing::Test::HasFailure()) {
+                    return;
+                }
+            }
+        }
+    }
+
+    int Paints() const { return painter_.paints; }
+
+    History history;
+
+private:
+    void Step(char op) {
+        // Whatever comes next ends a stroke left open as an action.
+        if (open_) {
+            NewState();
+            open_ = false;
+        }
+        switch (op) {
+            case 'S':
+                Stroke(3 + int(Next() % 6), false);
+                break;
+            case 'P':
+                Stroke(0, false);
+                break;
+            case 'O':
+                Stroke(4, true);
+                break;
+            case 'C':
+                history.Clear(painter_.View(), painter_);
+                NewState();
+                break;
+            case 'U':
+                history.Undo(painter_.View(), painter_);
+                if (done_ > 0) {
+                    --done_;
+                    ++undone_;
+                    --shown_;
+                }
+                break;
+            case 'R':
+                history.Redo(painter_.View(), painter_);
+                if (undone_ > 0) {
+                    --undone_;
+                    ++done_;
+                    ++shown_;
+                }
+                break;
+        }
+    }
+
+    // A stroke of random points and pens, drawn segment by segment as the
+    // move handler draws it; crossing strokes overlap.
+    void Stroke(int segments, bool leaveOpen) {
+        static constexpr int kWidths[] = {1, 5, 15};
+        CanvasPoint at = {int(Next() % uint32_t(width_)), int(Next() % uint32_t(height_))};
+        history.OpenStroke(painter_.View(), painter_, at);
+        for (int i = 0; i < segments; ++i) {
+            at = {std::clamp(at.x + int(Next() % 17) - 8, -3, width_ + 3),
+                  std::clamp(at.y + int(Next() % 17) - 8, -3, height_ + 3)};
+            StrokePen pen = {0x78000000u | (Next() & 0xFFFFFF), kWidths[Next() % 3]};
+            PaintStep(painter_.View(), {at, pen}, width_, height_);
+            history.ExtendStroke(at, pen);
+        }
+        if (leaveOpen) {
+            open_ = true;
+            return;
+        }
+        history.CloseStroke(painter_.View(), painter_);
+        NewState();
+    }
+
+    void NewState() {
+        states_.resize(shown_ + 1);
+        states_.push_back(canvas_);
+        ++shown_;
+        done_ = std::min(done_ + 1, History::kDepth);
+        undone_ = 0;
+    }
+
+    void Resize(int width, int height) {
+        history.Resize(width, height, kTint);
+        for (std::vector<uint32_t>& state : states_) {
+            state = Cropped(state, width, height);
+        }
+        canvas_ = Cropped(canvas_, width, height);
+        width_ = width;
+        height_ = height;
+    }
+
+    std::vector<uint32_t> Cropped(const std::vector<uint32_t>& picture, int width, int height) {
+        std::vector<uint32_t> cropped(size_t(width) * size_t(height), kTint);
+        for (int y = 0; y < std::min(height, height_); ++y) {
+            for (int x = 0; x < std::min(width, width_); ++x) {
+                cropped[y * width + x] = picture[y * width_ + x];
+            }
+        }
+        return cropped;
+    }
+
+    void Check(const std::string& where) {
+        if (open_) {
+            return;
+        }
+        EXPECT_EQ(history.UndoDepth(), done_) << where;
+        EXPECT_EQ(history.RedoDepth(), undone_) << where;
+        EXPECT_LE(history.PatchBytes(), canvas_.size() * sizeof(uint32_t)) << where;
+        ASSERT_EQ(canvas_.size(), states_[shown_].size()) << where;
+        size_t wrong = 0;
+        for (size_t i = 0; i < canvas_.size(); ++i) {
+            wrong += canvas_[i] != states_[shown_][i];
+        }
+        EXPECT_EQ(wrong, 0u) << "pixels unlike state " << shown_ << " after " << where;
+    }
+
+    uint32_t Next() {
+        seed_ = seed_ * 1664525u + 1013904223u;
+        return seed_ >> 8;
+    }
+
+    int width_;
+    int height_;
+    std::vector<uint32_t> canvas_;
+    FakePainter painter_;
+    std::vector<std::vector<uint32_t>> states_;
+    size_t shown_ = 0;
+    size_t done_ = 0;
+    size_t undone_ = 0;
+    bool open_ = false;
+    uint32_t seed_ = 12345;
+};
+
+TEST(History, EveryUndoAndRedoGivesBackTheStateItLeadsToExactly) {
+    struct Case {
+        const char* rule;
+        bool noisyBackdrop;
+        const char* words;
+    } cases[] = {
+        {"undo and redo step through crossing strokes", false, "S6 U6 R6 U3 R1"},
+        {"nothing to undo or redo is harmless", false, "U2 R2 S2 R3 U5"},
+        {"a press with no move is an action with no pixels", false, "S1 P1 U1 U1 R2"},
+        {"a new stroke drops what could have been redone", false, "S4 U2 S1 R2 U2 R2"},
+        {"a clear is an action, undone to the drawing", false, "S5 C1 U1 R1 U1 S2 U3 R3"},
+        {"a stroke left open ends as an action before an undo", false, "S2 O1 U1 U1 R2"},
+        {"a stroke left open ends before a redo, which it drops", false, "S2 U1 O1 R1 U2"},
+        {"a stroke left open ends before the next press", false, "O1 S1 U2 R2"},
+        {"the last 100 are kept, the older folded in", false, "S105 U101 R101 U100"},
+        {"clears fold in like strokes", false, "S40 C1 S40 C1 S30 U100 R100"},
+        {"patches over their budget go, the oldest first", true, "S150 U100 R50 S3 U60"},
+        {"a clear over its budget is drawn again from the base", true, "S20 C1 U1 R1 S120 U100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        Script script(64, 48, c.noisyBackdrop);
+        script.Run(c.words);
+    }
+}
+
+TEST(History, PatchesStayWithinOneCanvasOfMemoryAndTheNewestKeepTheirs) {
+    Script script(64, 48, true);
+    script.Run("S100");
+    EXPECT_LT(script.history.PatchedActions(), script.history.UndoDepth());
+    EXPECT_GT(script.history.PatchedActions(), 0u);
+    EXPECT_LE(script.history.PatchBytes(), 64u * 48u * 4u);
+}
+
+// What bounds the cost of a key: an undo and a redo with their patches draw
+// nothing, they exchange pixels.
+TEST(History, UndoAndRedoWithTheirPatchesDrawNothing) {
+    Script script(320, 240, false);
+    script.Run("S100 C1 S10");
+    ASSERT_EQ(script.history.PatchedActions(), script.history.UndoDepth());
+    int before = script.Paints();
+    script.Run("U11 R11 U111 R111");
+    EXPECT_EQ(script.Paints(), before);
+}
+
+// An undo without its patch draws everything before it again, and takes the
+// patches let go on the way again: the next undo is quick.
+TEST(History, AnUndoWithoutItsPatchGivesTheOthersTheirsBack) {
+    Script script(64, 48, true);
+    script.Run("S30");
+    ASSERT_LT(script.history.PatchedActions(), script.history.UndoDepth());
+    int slowUndos = 0;
+    while (script.history.UndoDepth() > 1) {
+        int before = script.Paints();
+        script.Run("U1");
+        if (script.Paints() == before) {
+            continue;
+        }
+        ++slowUndos;
+        before = script.Paints();
+        script.Run("U1");
+        EXPECT_EQ(script.Paints(), before) << "the undo after a slow one drew again";
+    }
+    EXPECT_GT(slowUndos, 0);
+}
+
+TEST(History, FollowsTheCanvasToAnotherSize) {
+    struct Case {
+        const char* rule;
+        bool noisyBackdrop;
+        const char* words;
+    } cases[] = {
+        {"a smaller canvas cuts what lay outside", false, "S8 U2 Z40x30 U3 R5 S2 U10 R10"},
+        {"a replay after the canvas grew back stays cut", false, "S8 U4 Z30x20 Z64x48 R4 U8 R8"},
+        {"actions after the growth use the whole canvas", false, "S6 Z30x20 Z64x48 S6 C1 U13 R13"},
+        {"a clear shrunk and grown clears only where it lived", false,
+         "S4 C1 U1 Z20x20 Z64x48 R1 U1"},
+        {"folds go on after a change", false, "S90 Z50x40 S20 U100 R100"},
+        {"the base follows for the undos without patches", true, "S40 Z50x40 Z60x45 S10 U50 R50"},
+        {"a size change with nothing recorded yet", false, "Z50x40 S3 U3 R3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        Script script(64, 48, c.noisyBackdrop);
+        script.Run(c.words);
+    }
+}
+
+TEST(Patch, KeepsRunsOfOneOldValueAsOneRun) {
+    constexpr int kWidth = 300;
+    constexpr int kHeight = 4;
+    std::vector<uint32_t> before(kWidth * kHeight, kTint);
+    std::vector<uint32_t> after(kWidth * kHeight, kCleared);
+    // A clear of the bare tint: one run a row.
+    Patch clear = Patch::Diff(before.data(), after.data(), kWidth, {0, 0, kWidth, kHeight});
+    EXPECT_LE(clear.Bytes(), size_t(kHeight) * 16);
+
+    // Three changed pixels each with its own old value are kept as literals.
+    before[5] = 7;
+    before[6] = 8;
+    before[7] = 9;
+    Patch mixed = Patch::Diff(before.data(), after.data(), kWidth, {0, 0, 10, 1});
+    EXPECT_LE(mixed.Bytes(), 16u + 10u * 4u);
+
+    std::vector<uint32_t> undone = after;
+    mixed.ApplyTo(undone.data(), kWidth);
+    EXPECT_TRUE(std::equal(before.begin(), before.begin() + 10, undone.begin()));
+    EXPECT_EQ(undone[10], kCleared);
+
+    mixed.Crop(6, 1);
+    undone = after;
+    mixed.ApplyTo(undone.data(), kWidth);
+    EXPECT_EQ(undone[5], 7u);
+    EXPECT_EQ(undone[6], kCleared);
+}
+
+TEST(DecodeHistoryKey, CtrlZUndoesCtrlYAndCtrlShiftZRedo) {
+    struct Case {
+        unsigned key;
+        bool ctrl;
+        bool shift;
+        bool alt;
+        HistoryKey action;
+    } cases[] = {
+        {'Z', true, false, false, HistoryKey::Undo},
+        {'Y', true, false, false, HistoryKey::Redo},
+        {'Z', true, true, false, HistoryKey::Redo},
+        // Without Ctrl, with AltGr, or another letter: the key keeps its meaning.
+        {'Z', false, false, false, HistoryKey::None},
+        {'Y', false, true, false, HistoryKey::None},
+        {'Z', true, false, true, HistoryKey::None},
+        {'Y', true, false, true, HistoryKey::None},
+        {'Y', true, true, false, HistoryKey::None},
+        {'X', true, false, false, HistoryKey::None},
+        // Esc ends the program, and Ctrl+Z's character code is no key code.
+        {0x1B, false, false, false, HistoryKey::None},
+        {0x1A, true, false, false, HistoryKey::None},
+        // The Ctrl key's own press.
+        {0x11, true, false, false, HistoryKey::None},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DecodeHistoryKey(c.key, c.ctrl, c.shift, c.alt), c.action)
+            << std::hex << c.key << " ctrl " << c.ctrl << " shift " << c.shift << " alt " << c.alt;
+    }
+}
+
+}  // namespace
