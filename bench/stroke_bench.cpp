@@ -13,23 +13,13 @@
 
 #include "app/app_state.h"
 #include "app/gdi.h"
+#include "bench/bench_overlay.h"
 #include "bench/bench_stats.h"
 #include "overlay/canvas.h"
 #include "overlay/dirty_rect.h"
 #include "overlay/strokes.h"
 
 namespace {
-
-HWND MakeLayeredWindow(int width, int height) {
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = "ZintoraStrokeBench";
-    RegisterClassA(&windowClass);
-    return CreateWindowExA(WS_EX_LAYERED | WS_EX_TOOLWINDOW, windowClass.lpszClassName, "",
-                           WS_POPUP, 0, 0, width, height, nullptr, nullptr, windowClass.hInstance,
-                           nullptr);
-}
 
 // Short segments around a circle, as a hand would draw them.
 POINT PointOnCircle(int i, int width, int height) {
@@ -92,23 +82,12 @@ int main(int argc, char** argv) {
     int width = GetSystemMetrics(SM_CXSCREEN);
     int height = GetSystemMetrics(SM_CYSCREEN);
 
-    HWND window = MakeLayeredWindow(width, height);
-    gApp.overlayBlend = kOverlayBlend;
-    gApp.canvas = CreateCanvas(width, height);
-    {
-        OwnedGraphics graphics(OpenCanvasGraphics(gApp.canvas));
-        DrawBackdrop(gApp.canvas, graphics);
-    }
-    gApp.updateLayeredWindow = ResolveUpdateLayeredWindow();
-    UpdateLayeredWindowIndirectFn indirect = ResolveUpdateLayeredWindowIndirect();
-    gApp.updateLayeredWindowIndirect = indirect;
+    HWND window = OpenBenchOverlay("ZintoraStrokeBench");
+    UpdateLayeredWindowIndirectFn indirect = gApp.updateLayeredWindowIndirect;
     if (!indirect) {
         std::printf("UpdateLayeredWindowIndirect is missing: nothing to compare\n");
         return 1;
     }
-    PresentCanvas(window);
-    ShowWindow(window, SW_SHOWNOACTIVATE);
-    PumpMessages();
 
     std::vector<double> segment;
     std::vector<double> dirtyFloor;

@@ -14,23 +14,13 @@
 
 #include "app/app_state.h"
 #include "app/gdi.h"
+#include "bench/bench_overlay.h"
 #include "bench/bench_stats.h"
 #include "overlay/canvas.h"
 #include "overlay/paint.h"
 #include "overlay/undo.h"
 
 namespace {
-
-HWND MakeLayeredWindow(int width, int height) {
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = "ZintoraUndoBench";
-    RegisterClassA(&windowClass);
-    return CreateWindowExA(WS_EX_LAYERED | WS_EX_TOOLWINDOW, windowClass.lpszClassName, "",
-                           WS_POPUP, 0, 0, width, height, nullptr, nullptr, windowClass.hInstance,
-                           nullptr);
-}
 
 // A hand's stroke: short segments around a circle somewhere on the screen,
 // a little more than once round for the smaller ones, so strokes cross
@@ -129,18 +119,7 @@ int main(int argc, char** argv) {
     int width = GetSystemMetrics(SM_CXSCREEN);
     int height = GetSystemMetrics(SM_CYSCREEN);
 
-    HWND window = MakeLayeredWindow(width, height);
-    gApp.overlayBlend = kOverlayBlend;
-    gApp.canvas = CreateCanvas(width, height);
-    {
-        OwnedGraphics graphics(OpenCanvasGraphics(gApp.canvas));
-        DrawBackdrop(gApp.canvas, graphics);
-    }
-    gApp.updateLayeredWindow = ResolveUpdateLayeredWindow();
-    gApp.updateLayeredWindowIndirect = ResolveUpdateLayeredWindowIndirect();
-    PresentCanvas(window);
-    ShowWindow(window, SW_SHOWNOACTIVATE);
-    PumpMessages();
+    HWND window = OpenBenchOverlay("ZintoraUndoBench");
 
     std::vector<double> present = Timed(40, [&] { PresentCanvas(window); });
     double presentMedian = Quantile(present, 0.5);

@@ -358,6 +358,34 @@ def test_size_changes_while_running_keep_strokes_drawing_and_captures(screen):
             faint = [(p, max_red(img, *p)) for p in marks if max_red(img, *p) <= 90]
             assert faint == [], 'strokes missing from the %dx%d capture: %s' % (w, h, faint)
 
+        # Undo reaches back across both changes: the strokes drawn on the
+        # larger screen go as the smaller one cut them, and all come back.
+        w, h = SIZES[-1]
+        toolbar = s.probe.window(bar.hwnd).rect
+
+        def picture(name):
+            shot = s.screenshot(name)
+            return [shot.px(x, y) for y in range(0, h, 2) for x in range(0, w, 2)
+                    if not _inside((x, y), toolbar)]
+        drawn = picture('before-undo')
+        # The newest first: the click that makes the overlay active (a
+        # stroke with no mark), the long and the corner stroke of the 800x600
+        # screen, the one over the window beneath (cut away), then the long
+        # one of the 1280x1024 screen.
+        gone = [None, (w // 2, 250), (w - 40, h - 10), None, (w // 2, 200)]
+        s.click(w // 3, h // 2 + 50)
+        for at in gone:
+            s.key('ctrl+z')
+            if at is not None:
+                zt.wait_for(lambda: zt.near(s.probe.pixel(*at), TINT[24]), 5,
+                            what='stroke at %s undone' % (at,))
+        assert [s.probe.pixel(*p) for p in [(500, 100), (w // 2, h // 2 + 50)]] == [PEN, TINT[24]], \
+            'undo went past the strokes of the start'
+        for _ in gone:
+            s.key('ctrl+y')
+        zt.wait_for(lambda: s.probe.pixel(w // 2, 250) == PEN, 5, what='all strokes redone')
+        assert picture('redone') == drawn, 'the redone drawing differs from the drawing'
+
         s.probe.post(bar.hwnd, WM_COMMAND, EXIT, 0)
         assert app.wait_exit(20) == 0
     crashed = [p for p in s.probe.procs() if p.exe.lower() == 'winedbg.exe']
