@@ -73,7 +73,8 @@ if [ "${1-}" = --inside ]; then
     mount --bind "$top" "$ROOT$top"
     # Standard input goes to the command even though it runs in the
     # background, which is how this shell can pass on signals meanwhile.
-    exec 3<&0
+    # Started with none at all (a closed descriptor), it reads nothing.
+    if [ -e /proc/self/fd/0 ]; then exec 3<&0; else exec 3< /dev/null; fi
     # shellcheck disable=SC2016
     chroot "$ROOT" /usr/bin/env -u LD_PRELOAD -u LD_LIBRARY_PATH -u PYTHONHOME -u PYTHONPATH \
         -u VIRTUAL_ENV HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
