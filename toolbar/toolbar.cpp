@@ -61,11 +61,16 @@ INT_PTR OnDrawItem(const DRAWITEMSTRUCT& item) {
     return 0;
 }
 
-// Every hit test brings the toolbar in and restarts the count towards
-// sliding out; the answer itself is left to the default processing.
-INT_PTR OnNcHitTest(HWND toolbar) {
+// Brings the toolbar in and restarts the count towards sliding out, so it
+// goes again once the pointer is away.
+void SlideIn(HWND toolbar) {
     SetTimer(toolbar, kSlideTimer, kSlideTimerPeriod, nullptr);
     PlaceToolbar(toolbar, ToolbarSlide::In);
+}
+
+// The answer itself is left to the default processing.
+INT_PTR OnNcHitTest(HWND toolbar) {
+    SlideIn(toolbar);
     return 0;
 }
 
@@ -85,8 +90,30 @@ INT_PTR OnTimer(HWND toolbar) {
 
 // A screen of another size: back to the resting place at its lower right.
 INT_PTR OnDisplayChange(HWND toolbar) {
-    PlaceToolbar(toolbar, ToolbarSlide::In);
+    SlideIn(toolbar);
     return 0;
+}
+
+// The taskbar moved, changed its size or hid itself: the resting place
+// follows the work area.
+INT_PTR OnSettingChange(HWND toolbar, WPARAM setting) {
+    if (setting == SPI_SETWORKAREA) {
+        SlideIn(toolbar);
+    }
+    return 0;
+}
+
+// The primary monitor's work area as the platform reports it now. Under Wine
+// SPI_GETWORKAREA keeps the value of the process's start through a change
+// of the screen's size, while the monitor's own report follows it; on
+// Windows the two agree. Unreadable, it is the zero rectangle.
+ScreenRect PrimaryWorkArea() {
+    MONITORINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoA(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &info)) {
+        return {0, 0, 0, 0};
+    }
+    return {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
 }
 
 // A press on the free client area moves the window as a caption press would.
@@ -98,13 +125,11 @@ INT_PTR OnLButtonDown(HWND toolbar) {
 }  // namespace
 
 void PlaceToolbar(HWND toolbar, ToolbarSlide slide) {
-    RECT workArea = {0, 0, 0, 0};
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
     RECT window = {0, 0, 0, 0};
     GetWindowRect(toolbar, &window);
-    ScreenPoint place = ToolbarPlace(slide, GetSystemMetrics(SM_CXSCREEN),
-                                     {workArea.left, workArea.top, workArea.right, workArea.bottom},
-                                     window.right - window.left, gApp.dpi);
+    ScreenPoint place =
+        ToolbarPlace(slide, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                     PrimaryWorkArea(), window.right - window.left, gApp.dpi);
     SetWindowPos(toolbar, HWND_TOPMOST, place.x, place.y, 0, 0, SWP_NOSIZE);
 }
 
@@ -134,6 +159,8 @@ INT_PTR CALLBACK ToolbarProc(HWND toolbar, UINT message, WPARAM wParam, LPARAM l
             return OnToolbarCommand(toolbar, LOWORD(wParam));
         case WM_DISPLAYCHANGE:
             return OnDisplayChange(toolbar);
+        case WM_SETTINGCHANGE:
+            return OnSettingChange(toolbar, wParam);
     }
     return 0;
 }

@@ -11,21 +11,71 @@ TEST(ToolbarPlace, CountsXFromTheFullScreenAndYFromTheWorkArea) {
     struct Case {
         ToolbarSlide slide;
         int screenWidth;
+        int screenHeight;
         ScreenRect workArea;
         ScreenPoint place;
     } cases[] = {
-        {ToolbarSlide::In, 1024, {0, 0, 1024, 768}, {799, 708}},
-        {ToolbarSlide::In, 1024, {0, 0, 1024, 748}, {799, 688}},
-        {ToolbarSlide::Out, 1024, {0, 0, 1024, 748}, {1021, 688}},
+        {ToolbarSlide::In, 1024, 768, {0, 0, 1024, 768}, {799, 708}},
+        {ToolbarSlide::In, 1024, 768, {0, 0, 1024, 748}, {799, 688}},
+        {ToolbarSlide::Out, 1024, 768, {0, 0, 1024, 748}, {1021, 688}},
         // A taskbar at the right shrinks the work area but not x.
-        {ToolbarSlide::In, 1920, {0, 0, 1860, 1080}, {1695, 1020}},
-        // An unreadable work area stays the zero rectangle.
-        {ToolbarSlide::In, 1024, {0, 0, 0, 0}, {799, -60}},
+        {ToolbarSlide::In, 1920, 1080, {0, 0, 1860, 1080}, {1695, 1020}},
+        // A taskbar at the top moves only the work area's top.
+        {ToolbarSlide::In, 1920, 1080, {0, 40, 1920, 1080}, {1695, 1020}},
     };
     for (const Case& c : cases) {
-        ScreenPoint p = ToolbarPlace(c.slide, c.screenWidth, c.workArea, kBarWidth, kReferenceDpi);
+        ScreenPoint p = ToolbarPlace(c.slide, c.screenWidth, c.screenHeight, c.workArea, kBarWidth,
+                                     kReferenceDpi);
         EXPECT_EQ(p.x, c.place.x);
         EXPECT_EQ(p.y, c.place.y);
+    }
+}
+
+// Whatever the platform reports, the place is on the screen: what lies
+// beyond it is cut, and a work area with nothing on it counts as the screen.
+TEST(ToolbarPlace, UsesOnlyTheWorkAreaOnTheScreen) {
+    struct Case {
+        const char* what;
+        int screenWidth;
+        int screenHeight;
+        ScreenRect workArea;
+        ScreenRect onScreen;
+        int y;
+    } cases[] = {
+        // The start's work area kept after a shrink to 800x600, and the
+        // monitor's report that runs past the new bottom.
+        {"start's area on a smaller screen", 800, 600, {0, 0, 1024, 748}, {0, 0, 800, 600}, 540},
+        {"past the bottom", 800, 600, {0, 0, 800, 748}, {0, 0, 800, 600}, 540},
+        {"beyond every edge", 1024, 768, {-50, -20, 1100, 900}, {0, 0, 1024, 768}, 708},
+        // The old taskbar's place after a growth is on the screen: kept.
+        {"old taskbar after a growth", 1280, 1024, {0, 0, 1280, 580}, {0, 0, 1280, 580}, 520},
+        {"zero rectangle", 1024, 768, {0, 0, 0, 0}, {0, 0, 1024, 768}, 708},
+        {"no height", 1024, 768, {0, 300, 1024, 300}, {0, 0, 1024, 768}, 708},
+        {"upside down", 1024, 768, {0, 700, 1024, 100}, {0, 0, 1024, 768}, 708},
+        {"no width", 1024, 768, {500, 0, 500, 748}, {0, 0, 1024, 768}, 708},
+        // Another monitor's area, right of the primary or above it.
+        {"right of the screen", 1024, 768, {1024, 0, 2304, 1024}, {0, 0, 1024, 768}, 708},
+        {"above the screen", 1024, 768, {0, -768, 1024, 0}, {0, 0, 1024, 768}, 708},
+        {"a corner of it on the screen",
+         1024,
+         768,
+         {1000, 700, 1200, 900},
+         {1000, 700, 1024, 768},
+         708},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScreenRect cut = WorkAreaOnScreen(c.workArea, c.screenWidth, c.screenHeight);
+        EXPECT_EQ(cut.left, c.onScreen.left);
+        EXPECT_EQ(cut.top, c.onScreen.top);
+        EXPECT_EQ(cut.right, c.onScreen.right);
+        EXPECT_EQ(cut.bottom, c.onScreen.bottom);
+        for (ToolbarSlide slide : {ToolbarSlide::In, ToolbarSlide::Out}) {
+            ScreenPoint p = ToolbarPlace(slide, c.screenWidth, c.screenHeight, c.workArea,
+                                         kBarWidth, kReferenceDpi);
+            EXPECT_EQ(p.y, c.y);
+            EXPECT_EQ(p.x, c.screenWidth - (slide == ToolbarSlide::In ? 225 : 3));
+        }
     }
 }
 
@@ -35,12 +85,13 @@ TEST(ToolbarPlace, AWiderToolbarRestsFlushWithTheRightEdge) {
         int x;
     } cases[] = {{224, 799}, {225, 799}, {226, 798}, {260, 764}, {1024, 0}};
     for (const Case& c : cases) {
-        EXPECT_EQ(ToolbarPlace(ToolbarSlide::In, 1024, {0, 0, 1024, 768}, c.toolbarWidth, 96).x,
-                  c.x)
+        EXPECT_EQ(
+            ToolbarPlace(ToolbarSlide::In, 1024, 768, {0, 0, 1024, 768}, c.toolbarWidth, 96).x, c.x)
             << c.toolbarWidth;
         // Out, only the strip shows, however wide the toolbar.
-        EXPECT_EQ(ToolbarPlace(ToolbarSlide::Out, 1024, {0, 0, 1024, 768}, c.toolbarWidth, 96).x,
-                  1021);
+        EXPECT_EQ(
+            ToolbarPlace(ToolbarSlide::Out, 1024, 768, {0, 0, 1024, 768}, c.toolbarWidth, 96).x,
+            1021);
     }
 }
 
