@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "app/gdi.h"
 #include "overlay/canvas_pixels.h"
@@ -60,10 +61,56 @@ Gdiplus::GpGraphics* OpenCanvasGraphics(const Canvas& canvas) {
     return graphics;
 }
 
+namespace {
+
+void FillCanvas(const Canvas& canvas, uint32_t pixel) {
+    auto* bits = static_cast<uint32_t*>(canvas.bits);
+    if (bits) {
+        std::fill_n(bits, size_t(canvas.width) * size_t(canvas.height), pixel);
+    }
+}
+
+// The image's one pixel, premultiplied, when all its pixels are that one;
+// nothing when they differ or cannot be read.
+std::optional<uint32_t> UniformImagePixel(Gdiplus::GpImage* image) {
+    Gdiplus::ImageType type = Gdiplus::ImageTypeUnknown;
+    UINT width = 0;
+    UINT height = 0;
+    gdip::GdipGetImageType(image, &type);
+    gdip::GdipGetImageWidth(image, &width);
+    gdip::GdipGetImageHeight(image, &height);
+    if (type != Gdiplus::ImageTypeBitmap) {
+        return std::nullopt;
+    }
+    auto* bitmap = static_cast<Gdiplus::GpBitmap*>(image);
+    Gdiplus::GpRect whole(0, 0, INT(width), INT(height));
+    Gdiplus::BitmapData data = {};
+    if (gdip::GdipBitmapLockBits(bitmap, &whole, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB,
+                                 &data) != Gdiplus::Ok) {
+        return std::nullopt;
+    }
+    std::optional<uint32_t> pixel;
+    if (data.Stride > 0) {
+        pixel = UniformPixel(static_cast<const uint32_t*>(data.Scan0), INT(data.Width),
+                             INT(data.Height), data.Stride / INT(sizeof(uint32_t)));
+    }
+    gdip::GdipBitmapUnlockBits(bitmap, &data);
+    return pixel;
+}
+
+}  // namespace
+
 void DrawBackdrop(const Canvas& canvas, Gdiplus::GpGraphics* graphics) {
     Gdiplus::GpImage* loaded = nullptr;
     if (graphics && LoadPngResource(IDR_BACKDROP, "PNG", &loaded)) {
         OwnedImage image(loaded);
+        // A picture of one colour stretches to that colour everywhere; a
+        // fill gives the same pixels without resampling the whole screen,
+        // which is most of a start-up at large sizes.
+        if (std::optional<uint32_t> pixel = UniformImagePixel(image)) {
+            FillCanvas(canvas, *pixel);
+            return;
+        }
         // Six pixels past the right and bottom edges push the resampled
         // border of the stretched image off the canvas.
         gdip::GdipDrawImageRectI(graphics, image, 0, 0, canvas.width + 6, canvas.height + 6);
@@ -71,10 +118,7 @@ void DrawBackdrop(const Canvas& canvas, Gdiplus::GpGraphics* graphics) {
     }
     // Without the image the overlay would let every press through; the
     // same colour by hand keeps it taking the mouse.
-    auto* pixel = static_cast<DWORD*>(canvas.bits);
-    for (size_t i = 0, n = size_t(canvas.width) * size_t(canvas.height); pixel && i < n; ++i) {
-        pixel[i] = kBackdropPixel;
-    }
+    FillCanvas(canvas, kBackdropPixel);
 }
 
 bool LoadPngResource(int number, const char* typeName, Gdiplus::GpImage** image) {

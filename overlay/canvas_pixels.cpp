@@ -17,3 +17,17 @@ void CopyOverlapAndFill(const uint32_t* from, int fromWidth, int fromHeight, uin
         std::fill(row + kept, row + toWidth, fill);
     }
 }
+
+std::optional<uint32_t> UniformPixel(const uint32_t* argb, int width, int height, int stride) {
+    if (!argb || width <= 0 || height <= 0) {
+        return std::nullopt;
+    }
+    const uint32_t first = argb[0];
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = argb + size_t(y) * size_t(stride);
+        if (std::any_of(row, row + width, [first](uint32_t pixel) { return pixel != first; })) {
+            return std::nullopt;
+        }
+    }
+    return Premultiplied(first);
+}

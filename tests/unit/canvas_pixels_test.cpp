@@ -54,4 +54,43 @@ TEST(CopyOverlapAndFill, WithNothingToCopyFillsEverything) {
     EXPECT_EQ(to, std::vector<uint32_t>(12, kFill));
 }
 
+TEST(Premultiplied, ScalesEachColourByTheAlphaRoundedToTheNearest) {
+    struct Case {
+        uint32_t argb;
+        uint32_t premultiplied;
+    } cases[] = {
+        {0x03FF0000, 0x03030000},  // the backdrop: red at alpha 3
+        {0xFF123456, 0xFF123456},  // opaque: unchanged
+        {0x00FFFFFF, 0x00000000},  // transparent: nothing left
+        {0x80FF8040, 0x80804020},  // 255*128/255 = 128, 128*128/255 = 64.25
+        {0x78FF0000, 0x78780000},  // the brush's alpha 120 on red
+        {0x0201FF7F, 0x02000201},  // 1*2/255 rounds down, 127*2/255 = 0.996 up
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Premultiplied(c.argb), c.premultiplied) << std::hex << c.argb;
+    }
+}
+
+TEST(UniformPixel, GivesThePremultipliedPixelOnlyWhenAllAreTheSame) {
+    constexpr uint32_t kRed = 0x03FF0000;
+    // 3 wide, rows 4 apart: the fourth pixel of each row lies outside the
+    // picture and may hold anything.
+    std::vector<uint32_t> rows = {kRed, kRed, kRed, 1, kRed, kRed, kRed, 2};
+    EXPECT_EQ(UniformPixel(rows.data(), 3, 2, 4), 0x03030000u);
+    struct Case {
+        const char* what;
+        size_t changed;
+    } cases[] = {
+        {"first", 0}, {"last of the first row", 2}, {"first of the last row", 4}, {"last", 6}};
+    for (const Case& c : cases) {
+        std::vector<uint32_t> odd = rows;
+        // One step of alpha alone makes it another pixel.
+        odd[c.changed] = 0x04FF0000;
+        EXPECT_EQ(UniformPixel(odd.data(), 3, 2, 4), std::nullopt) << c.what;
+    }
+    EXPECT_EQ(UniformPixel(rows.data(), 0, 2, 4), std::nullopt);
+    EXPECT_EQ(UniformPixel(rows.data(), 3, 0, 4), std::nullopt);
+    EXPECT_EQ(UniformPixel(nullptr, 3, 2, 4), std::nullopt);
+}
+
 }  // namespace

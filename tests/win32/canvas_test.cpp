@@ -58,6 +58,27 @@ TEST_F(CanvasTest, BackdropIsPremultipliedRedAtAlpha3EverywhereEdgesIncluded) {
     }
 }
 
+// The backdrop is one colour, so the fill that replaced the stretch must give
+// the stretch's bytes exactly, on a canvas that is no multiple of the image.
+TEST_F(CanvasTest, BackdropEqualsTheImageStretchedOverTheCanvasByteForByte) {
+    FillBackdrop();
+    Canvas stretched = CreateCanvas(kWidth, kHeight);
+    {
+        OwnedGraphics graphics(OpenCanvasGraphics(stretched));
+        OwnedImage image;
+        ASSERT_TRUE(LoadPngResource(IDR_BACKDROP, "PNG", image.out()));
+        gdip::GdipDrawImageRectI(graphics, image, 0, 0, kWidth + 6, kHeight + 6);
+    }
+    GdiFlush();
+    const auto* want = static_cast<const DWORD*>(stretched.bits);
+    int differ = 0;
+    for (int i = 0; i < kWidth * kHeight; ++i) {
+        differ += static_cast<const DWORD*>(canvas_.bits)[i] != want[i];
+    }
+    EXPECT_EQ(differ, 0) << "stretched reads " << std::hex << want[0];
+    ReleaseCanvas(stretched);
+}
+
 TEST_F(CanvasTest, WithoutGraphicsTheBackdropColourIsFilledInByHand) {
     DrawBackdrop(canvas_, nullptr);
     for (int y = 0; y < kHeight; ++y) {
