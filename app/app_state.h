@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <cstdint>
 
 #include "app/scale.h"
@@ -41,6 +42,9 @@ struct AppState {
     // The system DPI, read once at start: every scaled length follows it.
     int dpi = kReferenceDpi;
     ULONG_PTR gdiplusToken = 0;
+    // Each tool's cursor once loaded: shared cursors live as long as the
+    // process, and loading one again on every move cost a tenth of a segment.
+    std::array<HCURSOR, kTools.size()> toolCursors = {};
     History history;
 };
 

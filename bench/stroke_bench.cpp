@@ -1,9 +1,10 @@
-// The cost of one stroke segment as the overlay handles it, against two
-// floors at the current screen size: the bare layered update of the part of
-// the canvas that the segment changed (the present the handler now makes),
-// and the bare update of the whole canvas (the present it made before). The
-// handler as it was, presenting the whole canvas, runs side by side with it,
-// and a fast drag shows how many segments a second each one sustains.
+// The cost of one stroke segment as the overlay handles it (the cursor the
+// platform asks for, then the move), against two floors at the current
+// screen size: the bare layered update of the part of the canvas that the
+// segment changed (the present the handler now makes), and the bare update
+// of the whole canvas (the present it made before). The handler as it was,
+// presenting the whole canvas, runs side by side with it, and a fast drag
+// shows how many segments a second each one sustains.
 #include <windows.h>
 
 #include <cmath>
@@ -27,11 +28,17 @@ POINT PointOnCircle(int i, int width, int height) {
     return {width / 2 + int(100 * std::cos(angle)), height / 2 + int(100 * std::sin(angle))};
 }
 
-// One move through the overlay's handler, with the cursor at `to`.
+// One move through the overlay's handlers, with the cursor at `to`: the
+// cursor the platform asks for before the move, then the move itself.
+void Move(HWND window) {
+    OnOverlaySetCursor(window, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    OnOverlayMouseMove(window, MK_LBUTTON);
+}
+
 double TimedMove(HWND window, POINT to) {
     SetCursorPos(to.x, to.y);
     double start = NowMs();
-    OnOverlayMouseMove(window, MK_LBUTTON);
+    Move(window);
     return NowMs() - start;
 }
 
@@ -66,7 +73,7 @@ double DragRate(HWND window, int moves, int first, int width, int height) {
     for (int i = 0; i < moves; ++i) {
         POINT to = PointOnCircle(first + i, width, height);
         SetCursorPos(to.x, to.y);
-        OnOverlayMouseMove(window, MK_LBUTTON);
+        Move(window);
         PumpMessages();
     }
     return moves * 1000.0 / (NowMs() - start);

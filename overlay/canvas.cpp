@@ -203,9 +203,12 @@ void PresentCanvasRect(HWND overlay, const CanvasRect& dirty) {
         PresentCanvas(overlay);
         return;
     }
-    SIZE size = PresentedSize();
-    // A window whose place or size changes takes the whole canvas: the rest
-    // of a resized surface has nothing worth keeping.
+    // The window keeps the size of its last whole present. While that is
+    // the canvas's, the part fits it; otherwise (the screen changed, or the
+    // canvas could not follow it) the whole canvas goes, at the screen's
+    // size. Reading the screen's size here instead would cost a fifth of a
+    // small segment under Wine.
+    SIZE size = {gApp.canvas.width, gApp.canvas.height};
     RECT window = {};
     GetWindowRect(overlay, &window);
     if (window.left != 0 || window.top != 0 || window.right != size.cx ||

@@ -82,12 +82,14 @@ DwmFlushFn ResolveDwmFlush() {
     return reinterpret_cast<DwmFlushFn>(reinterpret_cast<void*>(flush));
 }
 
-INT_PTR CALLBACK OverlayProc(HWND overlay, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR CALLBACK OverlayProc(HWND overlay, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
             return OnInitDialog(overlay);
         case WM_COMMAND:
             return OnCommand(overlay, LOWORD(wParam));
+        case WM_SETCURSOR:
+            return OnOverlaySetCursor(overlay, lParam);
         case WM_MOUSEMOVE:
             return OnOverlayMouseMove(overlay, wParam);
         case WM_LBUTTONDOWN:

@@ -27,9 +27,25 @@ bool PrimaryButtonHeld(WPARAM keyFlags) {
 
 }  // namespace
 
+// The cursor is set where the platform asks for one, before every move and
+// press over the overlay; left to the default processing, the dialog's arrow
+// would come back before each move and the move would have to set the tool's
+// cursor again.
+INT_PTR OnOverlaySetCursor(HWND overlay, LPARAM hitAndMessage) {
+    if (LOWORD(hitAndMessage) != HTCLIENT) {
+        return 0;
+    }
+    size_t tool = size_t(gApp.toolMode) - 1;
+    HCURSOR& cursor = gApp.toolCursors[tool];
+    if (!cursor) {
+        cursor = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kTools[tool].cursorId));
+    }
+    SetCursor(cursor);
+    SetWindowLongPtrA(overlay, DWLP_MSGRESULT, TRUE);
+    return 1;
+}
+
 INT_PTR OnOverlayMouseMove(HWND overlay, WPARAM keyFlags) {
-    HMODULE module = GetModuleHandleA(nullptr);
-    SetCursor(LoadCursorA(module, MAKEINTRESOURCEA(ToolFor(gApp.toolMode).cursorId)));
     if (!gApp.drawing) {
         return 0;
     }

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+INT_PTR OnOverlaySetCursor(HWND overlay, LPARAM hitAndMessage);
 INT_PTR OnOverlayMouseMove(HWND overlay, WPARAM keyFlags);
 INT_PTR OnOverlayButtonDown();
 INT_PTR OnOverlayButtonUp();

@@ -184,3 +184,27 @@ def test_press_without_release_draws_no_phantom_line_on_later_moves(s):
         # The overlay still draws real strokes after that.
         _drag(s, [(100, 650), (400, 650)])
         _shot_when(s, lambda sh: sh.px(250, 650) == PEN, 'after', 'a real stroke after the lost release')
+
+
+def test_overlay_shows_the_tools_cursor_at_every_move_and_follows_the_tool(s):
+    from test_settings import BTN_TOOL, start
+    app, bar = start(s)
+    with app:
+        # Over the toolbar's caption the platform's arrow shows.
+        bar.bring_in()
+        arrow = zt.wait_for(lambda: s.probe.cursor().handle, 3, what='the arrow')
+        seen = []
+        # Pen, pencil, brush and the pen again: each move over the overlay
+        # shows the tool's own cursor, never the dialog's arrow.
+        for turn in range(4):
+            if turn:
+                bar.press(BTN_TOOL)
+            handles = set()
+            for i in range(6):
+                s.move(200 + 37 * i, 300 + 11 * turn)
+                handles.add(zt.wait_for(lambda: (lambda h: h != arrow and h)(s.probe.cursor().handle),
+                                        3, what='a cursor other than the arrow (turn %d)' % turn))
+            assert len(handles) == 1, 'cursors of one tool over six moves: %s' % handles
+            seen.append(handles.pop())
+        assert len(set(seen[:3])) == 3 and seen[3] == seen[0], \
+            'cursors of pen, pencil, brush, pen: %s (arrow %x)' % (seen, arrow)
