@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "settings/config_rules.h"
 
 namespace {
@@ -30,6 +32,26 @@ std::string ReadSetting(const char* section, const char* key) {
     char value[256] = {};
     GetPrivateProfileStringA(section, key, nullptr, value, sizeof value, path->c_str());
     return value;
+}
+
+std::string ReadWholeSetting(const char* section, const char* key) {
+    std::optional<std::string> path = ConfigFilePath();
+    if (!path) {
+        return {};
+    }
+    // A value that fills the buffer may have been cut: read it again into
+    // a larger one. INI lines of a megabyte are no folder anyone stored.
+    constexpr size_t kLargest = 1 << 20;
+    std::string value(256, '\0');
+    for (;;) {
+        DWORD length = GetPrivateProfileStringA(section, key, nullptr, value.data(),
+                                                DWORD(value.size()), path->c_str());
+        if (size_t(length) + 1 < value.size() || value.size() >= kLargest) {
+            value.resize(std::min(size_t(length), value.size()));
+            return value;
+        }
+        value.assign(value.size() * 2, '\0');
+    }
 }
 
 void WriteSetting(const char* section, const char* key, const char* value) {

@@ -12,6 +12,9 @@ std::optional<std::string> ConfigFilePath();
 
 // The key's value, at most 255 characters; empty when it is absent.
 std::string ReadSetting(const char* section, const char* key);
+// The key's value however long, so that the settings dialog shows a stored
+// folder whole and never stores it again cut.
+std::string ReadWholeSetting(const char* section, const char* key);
 void WriteSetting(const char* section, const char* key, const char* value);
 
 // Whether a flag of section "config" reads as the integer 1.

@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+// The longest value of `path` in bytes of the ANSI code page: a reader
+// takes no more, so a longer folder would come back cut, naming no folder.
+constexpr size_t kMaxPathSettingBytes = 255;
+
 // Tells whether a byte starts a double-byte character of the code page.
 using LeadByteTest = bool (*)(unsigned char byte);
 

@@ -3,12 +3,15 @@
 #include <shlobj.h>
 #include <shellapi.h>
 
+#include <algorithm>
+#include <exception>
 #include <optional>
 #include <string>
 
 #include "app/app_state.h"
 #include "res/resource.h"
 #include "settings/config.h"
+#include "settings/config_rules.h"
 #include "settings/credit_area.h"
 
 namespace {
@@ -48,30 +51,62 @@ INT_PTR OnInitDialog(HWND dialog) {
     if (previous && previous != credit) {
         DeleteObject(previous);
     }
-    SetDlgItemTextA(dialog, IDC_SAVE_PATH, ReadSetting("config", "path").c_str());
+    SetDlgItemTextA(dialog, IDC_SAVE_PATH, ReadWholeSetting("config", "path").c_str());
     CheckWhenOn(dialog, IDC_AUTOSAVE, "autosave");
     CheckWhenOn(dialog, IDC_QUITSAVE, "quitsave");
     return 1;
 }
 
+// Storing a folder that the code page cannot hold, or one longer than a
+// reader takes, would send the captures somewhere else or nowhere; the box
+// keeps what it had, config.ini stays as it was, and the user learns why.
+void RefuseFolder(HWND dialog, const wchar_t* why) {
+    MessageBoxW(dialog, why, L"软件设置", MB_OK | MB_ICONWARNING);
+}
+
+// The folder as config.ini will hold it, or nothing once the user has been
+// told why it cannot be stored whole.
+std::optional<std::string> StorableFolder(HWND dialog, const std::wstring& folder) {
+    std::optional<std::string> stored = PathInAnsiCodePage(folder);
+    if (!stored) {
+        RefuseFolder(dialog,
+                     L"无法使用这个文件夹：它的名称含有本系统的语言设置无法保存的字符。"
+                     L"请选择其他文件夹。");
+        return std::nullopt;
+    }
+    if (stored->size() > kMaxPathSettingBytes) {
+        RefuseFolder(dialog,
+                     L"无法使用这个文件夹：它的路径太长，超过了可以保存的 255 个字节。"
+                     L"请选择路径较短的文件夹。");
+        return std::nullopt;
+    }
+    return stored;
+}
+
+// The box's whole text, read wide so that nothing is cut before it is
+// checked.
+std::wstring FolderBoxText(HWND dialog) {
+    HWND box = GetDlgItem(dialog, IDC_SAVE_PATH);
+    int length = std::max(GetWindowTextLengthW(box), 0);
+    std::wstring text(size_t(length) + 1, L'\0');
+    int copied = GetWindowTextW(box, text.data(), length + 1);
+    text.resize(size_t(std::clamp(copied, 0, length)));
+    return text;
+}
+
 void OnOk(HWND dialog) {
-    char path[MAX_PATH] = {};
-    SendDlgItemMessageA(dialog, IDC_SAVE_PATH, WM_GETTEXT, 255, reinterpret_cast<LPARAM>(path));
-    if (path[0] != '\0') {
-        WriteSetting("config", "path", path);
+    std::wstring folder = FolderBoxText(dialog);
+    // An empty box leaves the stored folder as it was.
+    if (!folder.empty()) {
+        std::optional<std::string> stored = StorableFolder(dialog, folder);
+        if (!stored) {
+            return;
+        }
+        WriteSetting("config", "path", stored->c_str());
     }
     WriteSetting("config", "autosave", CheckedValue(dialog, IDC_AUTOSAVE));
     WriteSetting("config", "quitsave", CheckedValue(dialog, IDC_QUITSAVE));
     EndDialog(dialog, IDOK);
-}
-
-// Storing a folder the code page cannot hold would send the captures
-// somewhere else, so the box keeps what it had and the user learns why.
-void RefuseFolder(HWND dialog) {
-    MessageBoxW(dialog,
-                L"无法使用这个文件夹：它的名称含有本系统的语言设置无法保存的字符。"
-                L"请选择其他文件夹。",
-                L"软件设置", MB_OK | MB_ICONWARNING);
 }
 
 void OnBrowse(HWND dialog) {
@@ -88,13 +123,9 @@ void OnBrowse(HWND dialog) {
     wchar_t path[MAX_PATH] = {};
     // An item without a file-system path leaves the box as it was.
     if (SHGetPathFromIDListW(chosen, path)) {
-        // config.ini holds ANSI text: a path that does not survive the
-        // trip into the code page and back is refused.
-        std::optional<std::string> stored = PathInAnsiCodePage(path);
+        std::optional<std::string> stored = StorableFolder(dialog, path);
         if (stored) {
             SetDlgItemTextA(dialog, IDC_SAVE_PATH, stored->c_str());
-        } else {
-            RefuseFolder(dialog);
         }
     }
     CoTaskMemFree(chosen);
@@ -138,9 +169,7 @@ INT_PTR OnDestroy(HWND dialog) {
     return 0;
 }
 
-}  // namespace
-
-INT_PTR CALLBACK SettingsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR HandleMessage(HWND dialog, UINT message, WPARAM wParam) {
     switch (message) {
         case WM_INITDIALOG:
             return OnInitDialog(dialog);
@@ -154,4 +183,17 @@ INT_PTR CALLBACK SettingsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) 
             return OnDestroy(dialog);
     }
     return 0;
+}
+
+}  // namespace
+
+// Settings are read and converted into strings, which may fail for want of
+// memory; the message then goes to the default processing and the dialog
+// stays as it was.
+INT_PTR CALLBACK SettingsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    try {
+        return HandleMessage(dialog, message, wParam);
+    } catch (const std::exception&) {
+        return 0;
+    }
 }

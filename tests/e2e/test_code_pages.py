@@ -1,7 +1,8 @@
 """Captures and the capture folder under the ANSI code pages of other
 locales: the capture's name on disk, the numbering after files already
 there, the folder browser's title, a chosen folder as config.ini stores it
-and the folder box shows it, and a folder the code page cannot hold.
+and the folder box shows it, a folder the code page cannot hold, and
+folders at and past the 255 bytes config.ini holds of one.
 
 One running program per code page walks the whole list, since each code page
 needs a Wine of its own locale (a session of its own)."""
@@ -21,6 +22,27 @@ from test_settings import BTN_CAPTURE, DIALOG, IDCANCEL, IDOK, Dialog, config, s
 
 BROWSE_TEXT = '请选择保存位置'
 REFUSAL = '无法使用这个文件夹：它的名称含有本系统的语言设置无法保存的字符。请选择其他文件夹。'
+
+REFUSAL_LONG = '无法使用这个文件夹：它的路径太长，超过了可以保存的 255 个字节。请选择路径较短的文件夹。'
+
+# config.ini holds at most 255 bytes of a folder. Both folders go two levels
+# down from C:\, since one Linux file name holds at most 255 bytes: the one
+# too long of two names of 70 CJK characters (287 bytes in 936, 427 in
+# UTF-8), the other of exactly 255 bytes. Under the double-byte code pages
+# a CJK character is 2 bytes, under UTF-8 3; only 936 and UTF-8 are tried.
+TOO_LONG = ('ztc' + '长' * 70, '长' * 70)
+LIMIT_CODE_PAGES = {'936', '65001'}
+
+
+def at_the_limit(codec):
+    """(folder, subfolder) that C:\\ makes exactly 255 bytes in the codec."""
+    first = 'ztd' + '满' * 70
+    rest = 255 - len(('C:\\%s\\' % first).encode(codec))
+    width = len('满'.encode(codec))
+    child = 'x' * (rest % width) + '满' * (rest // width)
+    assert len(('C:\\%s\\%s' % (first, child)).encode(codec)) == 255
+    return first, child
+
 
 # Already in the capture folder: the next capture is number 8.
 EARLIER = '7、01月01日00时00分.jpg'
@@ -103,14 +125,18 @@ def select_drive_c(b):
     raise AssertionError('no row lists (C:): %s' % [r.text for r in rows])
 
 
-def choose(s, d, name):
-    """Opens the browser and picks C:\\<name> by keys, then Enter. Returns
-    the browser's static texts and the name of the row that was selected."""
+def choose(s, d, name, child=None):
+    """Opens the browser and picks C:\\<name> by keys (or the folder `child`
+    in it), then Enter. Returns the browser's static texts and the name of
+    the row that was selected."""
     b = Browser(s, d, title=None)
     texts = [s.probe.text(c.hwnd) for c in s.probe.children(b.hwnd) if c.cls == 'Static']
     select_drive_c(b)
     b.press('Right', b.count, '(C:) expanded')
     b.type_ahead(name[:3])
+    if child:
+        b.press('Right', b.count, '%s... expanded' % name[:3])
+        b.press('Down', b.caret, 'selection down to its folder')
     row = [r.text for r in s.probe.tree(b.tree) if r.item == b.caret()]
     b.leave('Return')
     return texts, row
@@ -123,17 +149,18 @@ def message_box(s, d):
     return [c.text for c in s.probe.children(box.hwnd)], box.hwnd
 
 
-def refuse(s, app, bar, cp, bad):
-    """A folder the code page cannot hold: the user is told, and the box and
-    config.ini keep what they had, through OK too."""
+def refuse(s, app, bar, bad, name, why, child=None):
+    """A folder the code page cannot hold, or one too long for config.ini:
+    the user is told why, and the box and config.ini keep what they had,
+    through OK too."""
     before = stored(app.folder)
     d = Dialog(s, app, bar)
     box = d.folder()
-    texts, row = choose(s, d, cp.refused)
+    texts, row = choose(s, d, name, child)
     if BROWSE_TEXT not in texts:
         bad.append(('browser title', texts))
-    if row != [cp.refused]:
-        bad.append(('row selected', row, cp.refused))
+    if row != [child or name]:
+        bad.append(('row selected', row, child or name))
     s.screenshot('refused')
     try:
         texts, mbox = message_box(s, d)
@@ -141,8 +168,8 @@ def refuse(s, app, bar, cp, bad):
         # Without one, what the box and config.ini got is still worth seeing.
         bad.append(('no message box', str(e).splitlines()[0]))
     else:
-        if REFUSAL not in texts:
-            bad.append(('message box texts', texts))
+        if why not in texts:
+            bad.append(('message box texts', texts, why))
         zt.wait_for(lambda: s.probe.focus().active == mbox, 5, what='message box active')
         s.key('Return')
         zt.wait_for(lambda: not (s.probe.window(mbox) or {}).get('visible'), 5,
@@ -155,13 +182,13 @@ def refuse(s, app, bar, cp, bad):
         bad.append(('stored after the refusal', before, stored(app.folder)))
 
 
-def keep(s, app, bar, cp, bad):
+def keep(s, app, bar, cp, bad, name, child=None):
     """A folder the code page holds: shown, stored in its bytes, shown again."""
-    kept = 'C:\\' + cp.kept
+    kept = 'C:\\' + name + ('\\' + child if child else '')
     d = Dialog(s, app, bar)
-    _, row = choose(s, d, cp.kept)
-    if row != [cp.kept]:
-        bad.append(('row selected', row, cp.kept))
+    _, row = choose(s, d, name, child)
+    if row != [child or name]:
+        bad.append(('row selected', row, child or name))
     if d.folder() != kept:
         bad.append(('box after choosing', d.folder(), kept))
     d.click(IDOK)
@@ -182,11 +209,15 @@ def keep(s, app, bar, cp, bad):
 def test_captures_and_the_capture_folder_under_the_code_page(screen):
     s = screen
     cp = BY_LOCALE[s.screen.locale]
-    made = [os.path.join(s.prefix.path, 'drive_c', n) for n in (cp.kept, cp.refused) if n]
+    drive_c = os.path.join(s.prefix.path, 'drive_c')
+    made = [os.path.join(drive_c, n) for n in (cp.kept, cp.refused) if n]
+    limits = cp.name in LIMIT_CODE_PAGES
+    full = at_the_limit(cp.codec) if limits else None
+    nested = [os.path.join(drive_c, *pair) for pair in (TOO_LONG, full)] if limits else []
     shots = s.workdir('shots')
     with open(os.path.join(shots, EARLIER), 'wb') as f:
         f.write(b'x')
-    for folder in made:
+    for folder in made + nested:
         os.makedirs(folder)
     bad = []
 
@@ -205,10 +236,15 @@ def test_captures_and_the_capture_folder_under_the_code_page(screen):
         with app:
             step('capture after ' + EARLIER, capture_into, s, bar, shots, 8)
             if cp.refused:
-                step('refused ' + cp.refused, refuse, s, app, bar, cp, bad)
-            step('kept ' + cp.kept, keep, s, app, bar, cp, bad)
+                step('refused ' + cp.refused, refuse, s, app, bar, bad, cp.refused, REFUSAL)
+            if limits:
+                step('refused as too long', refuse, s, app, bar, bad, TOO_LONG[0], REFUSAL_LONG,
+                     TOO_LONG[1])
+                step('kept at 255 bytes', keep, s, app, bar, cp, bad, *full)
+                step('capture into the folder of 255 bytes', capture_into, s, bar, nested[1], 1)
+            step('kept ' + cp.kept, keep, s, app, bar, cp, bad, cp.kept)
             step('capture into ' + cp.kept, capture_into, s, bar, made[0], 1)
         assert bad == [], '\n'.join(repr(b) for b in bad)
     finally:
-        for folder in made:
+        for folder in made + [os.path.dirname(n) for n in nested]:
             shutil.rmtree(folder, ignore_errors=True)
