@@ -285,6 +285,24 @@ def _corner_stroke(s, w, h, y_up=10):
     return a, b
 
 
+def _off_the_screen(s, bar, w, h):
+    """What of the toolbar lies off a w x h screen: its window across and
+    above, its buttons and its close box. Only its bottom edge may pass the
+    bottom of the screen, by the 4 px it does at rest on any screen (its
+    frame and the client area's last row, below the buttons): it rests
+    60 px above the work area's bottom whatever its height."""
+    left, top, right, bottom = s.probe.window(bar.hwnd).rect
+    off = []
+    if left < 0 or right > w or top < 0 or bottom - h > 4:
+        off.append(('window', (left, top, right, bottom)))
+    off += [('button %d' % c.id, c.rect) for c in s.probe.children(bar.hwnd)
+            if c.rect[0] < 0 or c.rect[1] < 0 or c.rect[2] > w or c.rect[3] > h]
+    close = (right - 12, top + 10)
+    if not (0 <= close[0] < w and 0 <= close[1] < h):
+        off.append(('close box', close))
+    return off
+
+
 @pytest.mark.parametrize('screen_session', [RESIZE], indirect=True, ids=['resize'])
 def test_size_changes_while_running_keep_strokes_drawing_and_captures(screen):
     s = screen
@@ -299,14 +317,14 @@ def test_size_changes_while_running_keep_strokes_drawing_and_captures(screen):
         # seen through the probe, not on the screen.
         bar = app.window(title='Zintora v1.0')
         bar_width = s.probe.window(bar.hwnd).rect[2] - s.probe.window(bar.hwnd).rect[0]
-        # Wine goes on telling a running program the work area of its start;
-        # the probe, started before the changes too, reads the same one.
-        top = s.probe.workarea()[3] - 60
         first = [(50, 100), (1000, 100), (1000, 700)]
         _drag(s, [first[0], (500, 100), first[1] + (0.3,), (1000, 400), first[2]])
         zt.wait_for(lambda: s.probe.pixel(1000, 690) == PEN, 10, what='first stroke drawn')
         kept = [(500, 100), (900, 100), (1000, 300), (1000, 650)]
         for i, (w, h) in enumerate(SIZES):
+            # On the screens before and after the change, away from the
+            # toolbar.
+            s.move(200, 150)
             s.probe.resize(w, h)
             zt.wait_for(lambda: s.probe.display()[:2] == (w, h), 5, what='screen of %dx%d' % (w, h))
             assert not app.exited(), 'ended with the change to %dx%d (rc %s)' % (w, h, app.rc())
@@ -315,6 +333,10 @@ def test_size_changes_while_running_keep_strokes_drawing_and_captures(screen):
                         what='overlay over the %dx%d screen' % (w, h))
             shown = [p for p in kept if p[0] < w and p[1] < h]
             assert [s.probe.pixel(*p) for p in shown] == [PEN] * len(shown), 'earlier strokes lost'
+            # The toolbar came to rest at the new lower right with its count
+            # running, so with the pointer away it slides out by itself.
+            out = zt.wait_for(lambda: (lambda r: r[0] == w - OUT and r)(s.probe.window(bar.hwnd).rect),
+                              5, what='toolbar slid out by itself on the %dx%d screen' % (w, h))
             # The rest of the new screen is overlay, untouched (the toolbar
             # may show above it now).
             toolbar = s.probe.window(bar.hwnd).rect
@@ -323,16 +345,18 @@ def test_size_changes_while_running_keep_strokes_drawing_and_captures(screen):
             untouched = [(p, s.probe.pixel(*p)) for p in fresh if not zt.near(s.probe.pixel(*p), TINT[24])]
             assert untouched == [], untouched[:6]
 
-            # The toolbar rests at the new lower right, and slides to the new
-            # right edge and back.
-            zt.wait_for(lambda: s.probe.window(bar.hwnd).rect[:2] == (w - max(IN, bar_width), top), 5,
-                        what='toolbar at rest on the %dx%d screen' % (w, h))
+            # Brought in, it rests at the new lower right at the height it
+            # had out, wholly on the screen whatever work area Wine goes on
+            # reporting (the start's, or one past the new bottom), and slides
+            # out again.
             s.probe.send(bar.hwnd, WM_NCHITTEST, 0, 0)
-            s.move(w // 3, h // 3)
+            left, top = s.probe.window(bar.hwnd).rect[:2]
+            assert (left, top) == (w - max(IN, bar_width), out[1]), \
+                'toolbar at %s on the %dx%d screen, out at %s' % ((left, top), w, h, out[:2])
+            off = _off_the_screen(s, bar, w, h)
+            assert off == [], 'toolbar off the %dx%d screen: %s' % (w, h, off)
             zt.wait_for(lambda: s.probe.window(bar.hwnd).rect[:2] == (w - OUT, top), 5,
-                        what='toolbar slid out to the %d-px edge' % w)
-            s.probe.send(bar.hwnd, WM_NCHITTEST, 0, 0)
-            assert s.probe.window(bar.hwnd).rect[:2] == (w - max(IN, bar_width), top)
+                        what='toolbar slid out again to the %d-px edge' % w)
 
             # A press anywhere draws, the new corner and the window beneath
             # included, and none reaches that window.

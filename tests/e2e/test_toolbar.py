@@ -9,6 +9,7 @@ TITLE = 'Zintora v1.0'
 IN, OUT = 225, 3  # distance of the left edge from the screen's right edge
 PARK = (300, 300)  # over the overlay, far from the toolbar
 WM_NCHITTEST = 0x84
+WM_SETTINGCHANGE, SPI_SETWORKAREA, SPI_SETDESKWALLPAPER = 0x1A, 0x2F, 0x14
 
 
 def _start(s):
@@ -95,6 +96,26 @@ def test_pointer_within_ten_pixels_keeps_it_in_eleven_lets_it_go(s):
                 assert _left_top(s, bar)[0] == s.width - IN, 'slid out with pointer at %s' % (point,)
             else:
                 _wait_left(s, bar, s.width - OUT, what='slide out with pointer at %s' % (point,))
+
+
+def test_a_change_of_the_work_area_brings_it_to_rest_and_out_again_once_the_pointer_is_away(s):
+    app, _, bar = _start(s)
+    with app:
+        _pulls_in(s, bar, _caption(bar))
+        s.move(*PARK)
+        _wait_left(s, bar, s.width - OUT, what='slid out')
+        # Another setting leaves it where it is.
+        s.probe.send(bar.hwnd, WM_SETTINGCHANGE, SPI_SETDESKWALLPAPER, 0)
+        time.sleep(0.8)
+        assert _left_top(s, bar) == (s.width - OUT, s.height - 60), 'moved by another setting'
+        # The shell tells of a moved or resized taskbar so: the toolbar
+        # comes to rest where the work area now puts it, and with the
+        # pointer away it slides out at the first tick, as after a hit test.
+        s.probe.send(bar.hwnd, WM_SETTINGCHANGE, SPI_SETWORKAREA, 0)
+        assert _left_top(s, bar) == (s.width - IN, s.height - 60), 'not at rest after the change'
+        changed = time.monotonic()
+        _wait_left(s, bar, s.width - OUT, what='slid out after the change of the work area')
+        assert 0.4 < time.monotonic() - changed < 2.0
 
 
 def test_drag_from_free_space_moves_it_until_the_next_hit_test(s):
