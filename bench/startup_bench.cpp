@@ -1,7 +1,8 @@
 // From process start to the overlay shown, for the program and for its floor
-// (startup_floor.exe: the same libraries and one layered window with the
-// backdrop stretched over it), started in turn; then what the backdrop
-// stretch alone costs at this screen size, timed in this process.
+// (startup_floor.exe: the same libraries and one layered window with its
+// canvas filled with the backdrop's pixel), started in turn; then what the
+// overlay's backdrop step costs at this screen size, timed in this process,
+// beside the stretch of the image over the screen that it replaced.
 #include <windows.h>
 
 #include <cstdio>
@@ -63,9 +64,11 @@ double TimeToOverlay(const char* exe) {
     return elapsed;
 }
 
-// The overlay's backdrop step in two parts: the image loaded from the
-// resource, and the image stretched over the canvas as the overlay draws it.
+// The overlay's backdrop step as it is (image loaded and decoded, its one
+// pixel filled in), the image's load alone, and the stretch of the loaded
+// image over the canvas that the fill replaced.
 struct BackdropTimes {
+    std::vector<double> step;
     std::vector<double> load;
     std::vector<double> stretch;
 };
@@ -77,6 +80,9 @@ BackdropTimes TimeBackdrop(int runs) {
     for (int i = 0; i < runs; ++i) {
         OwnedGraphics graphics(OpenCanvasGraphics(canvas));
         double start = NowMs();
+        DrawBackdrop(canvas, graphics);
+        times.step.push_back(NowMs() - start);
+        start = NowMs();
         OwnedImage image;
         LoadPngResource(IDR_BACKDROP, "PNG", image.out());
         times.load.push_back(NowMs() - start);
@@ -124,8 +130,10 @@ int main(int argc, char** argv) {
     int height = GetSystemMetrics(SM_CYSCREEN);
     double stretch = Quantile(backdrop.stretch, 0.5);
     std::printf(
-        "%-16s %4dx%-4d  stretch alone %9.2f ms  %.0f ns a pixel  (image load %.2f ms, runs %u)\n",
-        "backdrop", width, height, stretch, 1e6 * stretch / (double(width) * height),
-        Quantile(backdrop.load, 0.5), unsigned(backdrop.stretch.size()));
+        "%-16s %4dx%-4d  step %.2f ms  (image load %.2f ms)  stretch it replaced %.2f ms  %.0f ns "
+        "a "
+        "pixel  (runs %u)\n",
+        "backdrop", width, height, Quantile(backdrop.step, 0.5), Quantile(backdrop.load, 0.5),
+        stretch, 1e6 * stretch / (double(width) * height), unsigned(backdrop.stretch.size()));
     return 0;
 }

@@ -1,19 +1,13 @@
 // The floor of the program's start-up: the same libraries, then one layered
-// window covering the screen with the backdrop stretched over its canvas by
-// GDI+, shown, and nothing else. It makes the platform calls directly, so a
-// slow step of the program cannot hide in it. startup_bench starts it beside
-// the program and ends it with IDCANCEL, as it ends the program.
+// window covering the screen, its canvas filled with the backdrop's one
+// premultiplied pixel and presented, shown, and nothing else. It makes the platform calls directly,
+// so a slow step of the program cannot hide in it. startup_bench starts it beside the program and
+// ends it with IDCANCEL, as it ends the program.
 #include <windows.h>
 #include <commctrl.h>
 #include <gdiplus.h>
 #include <mmsystem.h>
 #include <shlobj.h>
-
-#include <cstring>
-
-#include "res/resource.h"
-
-namespace gdip = Gdiplus::DllExports;
 
 namespace {
 
@@ -34,21 +28,6 @@ LRESULT CALLBACK FloorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
-}
-
-Gdiplus::GpImage* LoadBackdrop() {
-    HMODULE module = GetModuleHandleA(nullptr);
-    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(IDR_BACKDROP), "PNG");
-    DWORD size = SizeofResource(module, found);
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
-    std::memcpy(GlobalLock(block), LockResource(LoadResource(module, found)), size);
-    GlobalUnlock(block);
-    IStream* stream = nullptr;
-    CreateStreamOnHGlobal(block, TRUE, &stream);
-    Gdiplus::GpImage* image = nullptr;
-    gdip::GdipLoadImageFromStream(stream, &image);
-    stream->Release();
-    return image;
 }
 
 }  // namespace
@@ -85,11 +64,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     HGDIOBJ previous = SelectObject(canvas, bitmap);
     ReleaseDC(nullptr, screen);
 
-    Gdiplus::GpGraphics* graphics = nullptr;
-    gdip::GdipCreateFromHDC(canvas, &graphics);
-    Gdiplus::GpImage* backdrop = LoadBackdrop();
-    gdip::GdipDrawImageRectI(graphics, backdrop, 0, 0, width + 6, height + 6);
-    gdip::GdipDisposeImage(backdrop);
+    // Premultiplied red at alpha 3, the backdrop's colour.
+    auto* pixel = static_cast<DWORD*>(bits);
+    for (size_t i = 0, n = size_t(width) * size_t(height); i < n; ++i) {
+        pixel[i] = 0x03030000;
+    }
 
     auto update = reinterpret_cast<UpdateLayeredWindowFn>(
         reinterpret_cast<void*>(GetProcAddress(LoadLibraryA("User32.DLL"), "UpdateLayeredWindow")));
@@ -100,7 +79,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     HDC windowDc = GetDC(window);
     update(window, windowDc, &origin, &size, canvas, &source, 0, &blend, ULW_ALPHA);
     ReleaseDC(window, windowDc);
-    gdip::GdipDeleteGraphics(graphics);
     ShowWindow(window, SW_SHOW);
 
     MSG message;
