@@ -12,8 +12,9 @@
 namespace {
 
 // Never called: referenced so that the loader maps the program's libraries.
-[[gnu::used]] const void* const kSameLibraries[] = {reinterpret_cast<const void*>(&PlaySoundA),
-                                                    reinterpret_cast<const void*>(&ShellExecuteA)};
+[[gnu::used]] const void* const kSameLibraries[] = {
+    reinterpret_cast<const void*>(&PlaySoundA), reinterpret_cast<const void*>(&ShellExecuteA),
+    reinterpret_cast<const void*>(&CreateStreamOnHGlobal)};
 
 using UpdateLayeredWindowFn = BOOL(WINAPI*)(HWND, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF,
                                             BLENDFUNCTION*, DWORD);
