@@ -398,3 +398,29 @@ def test_credit_link_opens_page_once_per_press_with_hand_cursor_only_over_it(s):
         got = opened()
         assert bad == [], bad
         assert got == [PAGE] * want, got
+
+
+def test_a_stored_folder_past_255_bytes_shows_whole_and_ok_will_not_store_it_again(s):
+    # Hand-edited: the dialog never stores such a folder. The box shows it
+    # whole, and OK refuses it as it refuses one chosen in the browser,
+    # rather than storing its first 255 bytes, which name no folder.
+    from test_code_pages import REFUSAL_LONG, message_box
+    long_folder = SHOTS + '\\' + '长' * 130
+    app, bar = start(s, config(('autosave', '0'), ('quitsave', '0'), path=long_folder))
+    with app:
+        before = config_bytes(app.folder)
+        d = Dialog(s, app, bar)
+        assert d.folder() == long_folder, d.folder()
+        d.click(ID_AUTOSAVE)
+        d.click(IDOK)
+        texts, box = message_box(s, d)
+        assert REFUSAL_LONG in texts, texts
+        s.screenshot('refused')
+        zt.wait_for(lambda: s.probe.focus().active == box, 5, what='message box active')
+        s.key('Return')
+        zt.wait_for(lambda: not shown(s, box), 5, what='message box to close on Enter')
+        assert d.visible() and d.folder() == long_folder, 'dialog closed or box changed by the refusal'
+        assert d.check(ID_AUTOSAVE), 'the refusal unchecked the box'
+        d.click(IDCANCEL)
+        d.wait_gone('Cancel')
+        assert config_bytes(app.folder) == before, config_bytes(app.folder)
