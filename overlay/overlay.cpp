@@ -29,8 +29,10 @@ INT_PTR OnInitDialog(HWND overlay) {
     gApp.overlayBlend = kOverlayBlend;
     gApp.canvas = CreateCanvas(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
 
-    OwnedGraphics graphics(OpenCanvasGraphics(gApp.canvas));
-    DrawBackdrop(gApp.canvas, graphics);
+    {
+        OwnedGraphics graphics(OpenCanvasGraphics(gApp.canvas));
+        DrawBackdrop(gApp.canvas, graphics);
+    }
 
     gApp.updateLayeredWindow = ResolveUpdateLayeredWindow();
     gApp.updateLayeredWindowIndirect = ResolveUpdateLayeredWindowIndirect();
