@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <optional>
 
 #include "app/scale.h"
 
@@ -46,4 +47,25 @@ constexpr bool PointerHoldsToolbar(const ScreenRect& window, const ScreenPoint& 
                      window.bottom + margin};
     return pointer.x >= grown.left && pointer.x < grown.right && pointer.y >= grown.top &&
            pointer.y < grown.bottom;
+}
+
+// Slid out, the toolbar reaches past the primary screen's right edge, where
+// a second monitor often lies: there it would show over that monitor's
+// picture and take its pointer. So its window is cut to what lies on the
+// primary screen, in window coordinates (frame and caption included). Slid
+// in, it keeps its whole window: none.
+constexpr std::optional<ScreenRect> ToolbarCut(ToolbarSlide slide, const ScreenRect& window,
+                                               const ScreenRect& screen) {
+    if (slide == ToolbarSlide::In) {
+        return std::nullopt;
+    }
+    int left = std::max(window.left, screen.left);
+    int top = std::max(window.top, screen.top);
+    int right = std::min(window.right, screen.right);
+    int bottom = std::min(window.bottom, screen.bottom);
+    if (right <= left || bottom <= top) {
+        return ScreenRect{0, 0, 0, 0};  // nothing of it on the screen
+    }
+    return ScreenRect{left - window.left, top - window.top, right - window.left,
+                      bottom - window.top};
 }
