@@ -66,9 +66,13 @@ void RescaleButtons(HWND toolbar, int toDpi, int fromDpi) {
 void CutToolbarToScreen(HWND toolbar, ToolbarSlide slide) {
     RECT window = {0, 0, 0, 0};
     GetWindowRect(toolbar, &window);
+    int desktopLeft = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    int desktopTop = GetSystemMetrics(SM_YVIRTUALSCREEN);
     std::optional<ScreenRect> cut =
         ToolbarCut(slide, {window.left, window.top, window.right, window.bottom},
-                   {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+                   {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)},
+                   {desktopLeft, desktopTop, desktopLeft + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                    desktopTop + GetSystemMetrics(SM_CYVIRTUALSCREEN)});
     // Every hit test places the toolbar; the region changes only when it
     // has to, so a hover does not repaint the frame.
     RECT current = {0, 0, 0, 0};

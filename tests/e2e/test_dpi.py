@@ -129,6 +129,7 @@ def _layout(s, bar):
     return bar.rect(), (cw, ch), buttons
 
 
+@pytest.mark.wine10
 def test_a_dpi_change_while_running_lays_toolbar_and_pens_out_anew(s):
     w, h = s.width, s.height
     park = (w // 3, h // 3)

@@ -3,6 +3,8 @@ no flicks and no feedback, so a contact draws from its first point; the
 toolbar keeps the system's defaults. Wine has no tablet services: what can
 be seen here is what the program tells them, from another process."""
 
+import pytest
+
 import zt
 from test_commands import PALETTE, draw_line
 
@@ -12,6 +14,7 @@ WM_TABLET_QUERYSYSTEMGESTURESTATUS = 0x02CC
 GESTURES_OFF = 0x00110019
 
 
+@pytest.mark.wine10
 def test_overlay_turns_gestures_off_for_other_processes_and_still_draws(s):
     s.move(300, 300)
     with s.app() as app:

@@ -9,8 +9,11 @@ bool Same(const ScreenRect& a, const ScreenRect& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-TEST(ToolbarCut, SlidOutKeepsOnlyWhatLiesOnThePrimaryScreen) {
-    const ScreenRect primary{0, 0, 1920, 1080};
+constexpr ScreenRect kPrimary{0, 0, 1920, 1080};
+// A 1280 x 1024 monitor at the primary's right.
+constexpr ScreenRect kTwoMonitors{0, 0, 3200, 1080};
+
+TEST(ToolbarCut, SlidOutTowardsAnotherMonitorKeepsOnlyWhatLiesOnThePrimary) {
     struct Case {
         const char* what;
         ScreenRect window;
@@ -20,23 +23,38 @@ TEST(ToolbarCut, SlidOutKeepsOnlyWhatLiesOnThePrimaryScreen) {
         {"96 DPI", {1917, 1020, 2141, 1084}, {0, 0, 3, 60}},
         // Wider at 144 DPI, and its strip too.
         {"144 DPI", {1915, 990, 2251, 1088}, {0, 0, 5, 90}},
-        // Dragged wholly off the screen: nothing shows.
-        {"off the screen", {1930, 100, 2154, 164}, {0, 0, 0, 0}},
-        {"above the screen", {1917, -80, 2141, -16}, {0, 0, 0, 0}},
-        // Past the left and top edges the cut starts inside the window.
-        {"past the top left", {-20, -10, 204, 54}, {20, 10, 224, 64}},
+        // Dragged wholly onto the other monitor: nothing shows.
+        {"on the other monitor", {1930, 100, 2154, 164}, {0, 0, 0, 0}},
+        // Past the top edge too, the cut starts inside the window.
+        {"past the top", {1917, -10, 2141, 54}, {0, 10, 3, 64}},
     };
     for (const Case& c : cases) {
-        std::optional<ScreenRect> cut = ToolbarCut(ToolbarSlide::Out, c.window, primary);
+        std::optional<ScreenRect> cut =
+            ToolbarCut(ToolbarSlide::Out, c.window, kPrimary, kTwoMonitors);
         ASSERT_TRUE(cut.has_value()) << c.what;
         EXPECT_TRUE(Same(*cut, c.cut)) << c.what << ": " << cut->left << "," << cut->top << ","
                                        << cut->right << "," << cut->bottom;
     }
 }
 
-TEST(ToolbarCut, SlidInTheWholeWindowStays) {
-    EXPECT_FALSE(ToolbarCut(ToolbarSlide::In, {1695, 1020, 1919, 1084}, {0, 0, 1920, 1080}));
-    EXPECT_FALSE(ToolbarCut(ToolbarSlide::In, {1917, 1020, 2141, 1084}, {0, 0, 1920, 1080}));
+TEST(ToolbarCut, KeepsTheWholeWindowWhereNothingOfItReachesAnotherMonitor) {
+    struct Case {
+        const char* what;
+        ToolbarSlide slide;
+        ScreenRect window;
+        ScreenRect desktop;
+    } cases[] = {
+        {"in", ToolbarSlide::In, {1695, 1020, 1919, 1084}, kTwoMonitors},
+        {"in where dragged", ToolbarSlide::In, {1917, 1020, 2141, 1084}, kTwoMonitors},
+        // Beyond the only monitor nothing shows or takes the pointer anyway.
+        {"out on one monitor", ToolbarSlide::Out, {1917, 1020, 2141, 1084}, kPrimary},
+        // The bottom frame below the primary, where no monitor lies.
+        {"out above nothing", ToolbarSlide::Out, {1700, 1020, 1900, 1084}, kTwoMonitors},
+        {"out off every monitor", ToolbarSlide::Out, {3300, 100, 3524, 164}, kTwoMonitors},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(ToolbarCut(c.slide, c.window, kPrimary, c.desktop)) << c.what;
+    }
 }
 
 TEST(Rescaled, TakesALengthFromOneDpiToAnother) {
