@@ -911,7 +911,8 @@ int main() {
             "usage: probe windows | children HWND | pixel X Y | pixels X Y W H | text HWND |\n"
             "  check HWND | prop HWND NAME | tree HWND |\n"
             "  focus | send HWND MSG WP LP | post HWND MSG WP LP | cursor |\n"
-            "  workarea | metrics | display | monitors | region HWND | client HWND | gui PID | procs | cmdline PID |\n"
+            "  workarea | metrics | display | monitors | region HWND | client HWND |\n"
+            "  gui PID | procs | cmdline PID |\n"
             "  target OUTFILE X Y W H | wait-window CLASS|- TITLE|- SECONDS | resize W H |\n"
             "  serve\n");
         return kBadArgs;
