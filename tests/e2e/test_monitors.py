@@ -97,7 +97,8 @@ def test_slid_out_toolbar_shows_and_takes_the_pointer_only_on_the_primary(screen
         # What can show and be hit: the region, or the whole window where
         # there is none, in screen coordinates.
         region = s.probe.region(bar.hwnd)
-        parts = [(left + l, top + t, left + r, top + b) for l, t, r, b in region or [(0, 0, right - left, bottom - top)]]
+        whole = [(0, 0, right - left, bottom - top)]
+        parts = [(left + l, top + t, left + r, top + b) for l, t, r, b in region or whole]
         beyond = [p for p in parts if p[2] > PRIMARY[2] or p[3] > PRIMARY[3]]
         assert parts and beyond == [], 'toolbar %s shows and takes the pointer at %s' % (bar.rect(), parts)
         assert parts == [(left, top, PRIMARY[2], min(bottom, PRIMARY[3]))], parts

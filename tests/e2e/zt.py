@@ -787,8 +787,8 @@ class Session:
                 cmd = ['Xephyr', self.display, '+xinerama', '-ac', '-noreset', '-nolisten', 'tcp']
                 for sw, sh in sizes:
                     cmd += ['-screen', '%dx%dx%d' % (sw, sh, self.screen.depth)]
-                self.xvfb = subprocess.Popen(cmd, env=dict(os.environ, DISPLAY=host), stdout=subprocess.DEVNULL,
-                                             stderr=log, start_new_session=True)
+                self.xvfb = subprocess.Popen(cmd, env=dict(os.environ, DISPLAY=host),
+                                             stdout=subprocess.DEVNULL, stderr=log, start_new_session=True)
             else:
                 # -noreset: otherwise the server resets whenever its last client
                 # leaves (e.g. after `wineserver -k`) and the root turns black.
