@@ -39,8 +39,11 @@ struct AppState {
     UpdateLayeredWindowIndirectFn updateLayeredWindowIndirect = nullptr;
     // Null where the system has no desktop composition to wait for.
     DwmFlushFn dwmFlush = nullptr;
-    // The system DPI, read once at start: every scaled length follows it.
+    // The primary screen's DPI: every scaled length follows it. Read at
+    // start, and again when the primary screen's scale changes.
     int dpi = kReferenceDpi;
+    // The DPI the toolbar's window and buttons are laid out for.
+    int toolbarDpi = kReferenceDpi;
     ULONG_PTR gdiplusToken = 0;
     // Each tool's cursor once loaded: shared cursors live as long as the
     // process, and loading one again on every move cost a tenth of a segment.

@@ -12,3 +12,15 @@ constexpr int Scaled(int px, int dpi) {
     return static_cast<int>(product >= 0 ? (product + half) / kReferenceDpi
                                          : -((-product + half) / kReferenceDpi));
 }
+
+// A length laid out at one DPI, at another: px * toDpi / fromDpi rounded as
+// Scaled rounds.
+constexpr int Rescaled(int px, int toDpi, int fromDpi) {
+    if (fromDpi <= 0) {
+        return px;
+    }
+    long long product = static_cast<long long>(px) * toDpi;
+    long long half = fromDpi / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / fromDpi
+                                         : -((-product + half) / fromDpi));
+}

@@ -60,11 +60,12 @@ void SaveCapture(HWND windowToHide) {
     std::optional<std::wstring> path = NextCapturePath();
     if (windowToHide) {
         ShowWindow(windowToHide, SW_HIDE);
-        // Under desktop composition the hide reaches the screen with the
-        // next composed frame; grab what is shown, not what was.
-        if (gApp.dwmFlush) {
-            gApp.dwmFlush();
-        }
+    }
+    // Under desktop composition a hide, or the stroke segment just
+    // presented, reaches the screen with the next composed frame: grab what
+    // is shown, not what was.
+    if (gApp.dwmFlush) {
+        gApp.dwmFlush();
     }
     if (path) {
         GrabScreenToJpeg(path->c_str(), GetSystemMetrics(SM_CXSCREEN),

@@ -1,10 +1,16 @@
 #include "overlay/overlay.h"
 
+#include <tpcshrd.h>
+
+#include <utility>
+
 #include "app/app_state.h"
 #include "app/gdi.h"
 #include "overlay/canvas.h"
+#include "overlay/pen_input.h"
 #include "overlay/strokes.h"
 #include "overlay/undo.h"
+#include "toolbar/fit.h"
 #include "toolbar/toolbar.h"
 
 namespace {
@@ -13,15 +19,43 @@ namespace {
 // full-screen program, so the taskbar stays above it.
 constexpr const char* kNonRudeProperty = "NonRudeHWND";
 
-int ReadSystemDpi() {
+using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+
+// The DPI of the primary screen, on which the overlay lies: a monitor's own
+// where user32 tells it (Windows 10 1607 and later), else the system's.
+int ReadPrimaryDpi(HWND overlay) {
+    HMODULE user32 = GetModuleHandleA("user32.dll");
+    auto dpiForWindow = reinterpret_cast<GetDpiForWindowFn>(
+        reinterpret_cast<void*>(user32 ? GetProcAddress(user32, "GetDpiForWindow") : nullptr));
+    int dpi = dpiForWindow ? static_cast<int>(dpiForWindow(overlay)) : 0;
+    if (dpi > 0) {
+        return dpi;
+    }
     WindowDc screen(nullptr);
-    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    dpi = GetDeviceCaps(screen, LOGPIXELSY);
     return dpi > 0 ? dpi : kReferenceDpi;
+}
+
+BOOL CALLBACK CollectOwned(HWND window, LPARAM lParam) {
+    auto* owned = reinterpret_cast<std::pair<HWND, HWND>*>(lParam);
+    if (GetWindow(window, GW_OWNER) == owned->first) {
+        owned->second = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The toolbar is the one window the overlay owns.
+HWND ToolbarOf(HWND overlay) {
+    std::pair<HWND, HWND> owned(overlay, nullptr);
+    EnumThreadWindows(GetCurrentThreadId(), CollectOwned, reinterpret_cast<LPARAM>(&owned));
+    return owned.second;
 }
 
 INT_PTR OnInitDialog(HWND overlay) {
     SetPropA(overlay, kNonRudeProperty, reinterpret_cast<HANDLE>(TRUE));
-    gApp.dpi = ReadSystemDpi();
+    TakeTouchAndPenDirectly(overlay);
+    gApp.dpi = ReadPrimaryDpi(overlay);
     gApp.dwmFlush = ResolveDwmFlush();
     LONG exStyle = GetWindowLongA(overlay, GWL_EXSTYLE);
     SetWindowLongA(overlay, GWL_EXSTYLE, exStyle ^ WS_EX_LAYERED);
@@ -70,8 +104,28 @@ INT_PTR OnDisplayChange(HWND overlay) {
     return 0;
 }
 
+// The primary screen's scale changed while the program runs. The overlay
+// stays exactly on the primary screen, whatever rectangle the system
+// suggests; every length that follows the DPI takes the new one, and the
+// toolbar, laid out anew, goes back to its resting place.
+INT_PTR OnDpiChanged(HWND overlay, int dpi) {
+    if (dpi <= 0) {
+        return TRUE;
+    }
+    gApp.dpi = dpi;
+    PresentCanvas(overlay);
+    HWND toolbar = ToolbarOf(overlay);
+    if (toolbar) {
+        FitToolbarToDpi(toolbar);
+        PlaceToolbar(toolbar, ToolbarSlide::In);
+    }
+    SetWindowLongPtrA(overlay, DWLP_MSGRESULT, 0);
+    return TRUE;
+}
+
 INT_PTR OnDestroy(HWND overlay) {
     RemovePropA(overlay, kNonRudeProperty);
+    ReleaseTouchAndPenSettings(overlay);
     ReleaseCanvas(gApp.canvas);
     return 0;
 }
@@ -103,6 +157,10 @@ INT_PTR CALLBACK OverlayProc(HWND overlay, UINT message, WPARAM wParam, LPARAM l
             return OnOverlayButtonUp();
         case WM_DISPLAYCHANGE:
             return OnDisplayChange(overlay);
+        case WM_DPICHANGED:
+            return OnDpiChanged(overlay, LOWORD(wParam));
+        case WM_TABLET_QUERYSYSTEMGESTURESTATUS:
+            return AnswerGestureQuery(overlay);
         case WM_DESTROY:
             return OnDestroy(overlay);
     }

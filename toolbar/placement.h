@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <optional>
 
 #include "app/scale.h"
 
@@ -61,4 +62,37 @@ constexpr bool PointerHoldsToolbar(const ScreenRect& window, const ScreenPoint& 
                      window.bottom + margin};
     return pointer.x >= grown.left && pointer.x < grown.right && pointer.y >= grown.top &&
            pointer.y < grown.bottom;
+}
+
+// Slid out, the toolbar reaches past the primary screen's right edge, where
+// a second monitor often lies: there it would show over that monitor's
+// picture and take its pointer. So its window is cut to what lies on the
+// primary screen, in window coordinates (frame and caption included). Slid
+// in, or where nothing of it reaches a part of the desktop beyond the
+// primary screen (one monitor), it keeps its whole window: none. The
+// desktop is the virtual screen, the rectangle around every monitor.
+constexpr std::optional<ScreenRect> ToolbarCut(ToolbarSlide slide, const ScreenRect& window,
+                                               const ScreenRect& screen,
+                                               const ScreenRect& desktop) {
+    if (slide == ToolbarSlide::In) {
+        return std::nullopt;
+    }
+    auto inside = [](const ScreenRect& a, const ScreenRect& b) {
+        return a.left >= b.left && a.top >= b.top && a.right <= b.right && a.bottom <= b.bottom;
+    };
+    auto meet = [](const ScreenRect& a, const ScreenRect& b) {
+        return ScreenRect{std::max(a.left, b.left), std::max(a.top, b.top),
+                          std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+    };
+    ScreenRect onDesktop = meet(window, desktop);
+    bool nothingOnDesktop = onDesktop.right <= onDesktop.left || onDesktop.bottom <= onDesktop.top;
+    if (nothingOnDesktop || inside(onDesktop, screen)) {
+        return std::nullopt;
+    }
+    ScreenRect onScreen = meet(window, screen);
+    if (onScreen.right <= onScreen.left || onScreen.bottom <= onScreen.top) {
+        return ScreenRect{0, 0, 0, 0};  // nothing of it on the primary screen
+    }
+    return ScreenRect{onScreen.left - window.left, onScreen.top - window.top,
+                      onScreen.right - window.left, onScreen.bottom - window.top};
 }

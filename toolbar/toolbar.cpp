@@ -5,6 +5,7 @@
 #include "res/resource.h"
 #include "toolbar/commands.h"
 #include "toolbar/faces.h"
+#include "toolbar/fit.h"
 #include "toolbar/placement.h"
 
 namespace {
@@ -116,6 +117,16 @@ ScreenRect PrimaryWorkArea() {
     return {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
 }
 
+// The toolbar's own monitor changed its DPI, or the toolbar was moved onto
+// one of another DPI (slid out towards a second monitor): it keeps the
+// primary screen's DPI, which the overlay follows. Handled here, so the
+// dialog manager does not rescale it to the other monitor's.
+INT_PTR OnDpiChanged(HWND toolbar) {
+    FitToolbarToDpi(toolbar);
+    SetWindowLongPtrA(toolbar, DWLP_MSGRESULT, 0);
+    return TRUE;
+}
+
 // A press on the free client area moves the window as a caption press would.
 INT_PTR OnLButtonDown(HWND toolbar) {
     SendMessageA(toolbar, WM_NCLBUTTONDOWN, HTCAPTION, 0);
@@ -131,6 +142,7 @@ void PlaceToolbar(HWND toolbar, ToolbarSlide slide) {
         ToolbarPlace(slide, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
                      PrimaryWorkArea(), window.right - window.left, gApp.dpi);
     SetWindowPos(toolbar, HWND_TOPMOST, place.x, place.y, 0, 0, SWP_NOSIZE);
+    CutToolbarToScreen(toolbar, slide);
 }
 
 void CreateToolbar(HWND overlay) {
@@ -139,12 +151,14 @@ void CreateToolbar(HWND overlay) {
     if (!toolbar) {
         return;
     }
+    gApp.toolbarDpi = gApp.dpi;
+    TurnOffTransitions(toolbar);
     PlaceToolbar(toolbar, ToolbarSlide::In);
     ShowWindow(toolbar, SW_SHOW);
 }
 
-// Returns 0 for every message so the default processing follows each
-// handler; for the hit test that is what gives the answer.
+// Returns 0 for every message but a DPI change so the default processing
+// follows each handler; for the hit test that is what gives the answer.
 INT_PTR CALLBACK ToolbarProc(HWND toolbar, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_DRAWITEM:
@@ -161,6 +175,8 @@ INT_PTR CALLBACK ToolbarProc(HWND toolbar, UINT message, WPARAM wParam, LPARAM l
             return OnDisplayChange(toolbar);
         case WM_SETTINGCHANGE:
             return OnSettingChange(toolbar, wParam);
+        case WM_DPICHANGED:
+            return OnDpiChanged(toolbar);
     }
     return 0;
 }

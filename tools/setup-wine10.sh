@@ -12,12 +12,17 @@ ROOT=${ZINTORA_WINE10_ROOT:-/var/lib/zintora/trixie}
 MIRROR=http://deb.debian.org/debian
 # Raise RECIPE whenever PACKAGES, LOCALES or the steps below change: a root
 # whose marker holds another number is brought up to date.
-RECIPE=3
+RECIPE=4
 # Everything tests/e2e runs: Xvfb, xdpyinfo, xsetroot, xdotool, import and
 # convert, wine, wineboot, wineserver, chattr, and Python with ctypes on
-# libX11 (statewm.py).
+# libX11 (statewm.py). The i386 X libraries are those Debian's libwine
+# recommends and every "apt install wine" brings; without them Wine 10 has
+# no display-mode changes, no Xinerama monitors, no XInput2 and no colour
+# cursors.
 PACKAGES="wine wine32:i386 xvfb xdotool x11-utils x11-xserver-utils imagemagick locales
-fonts-wqy-microhei procps e2fsprogs python3 python3-pytest libx11-6"
+fonts-wqy-microhei procps e2fsprogs python3 python3-pytest libx11-6
+libxrandr2:i386 libxinerama1:i386 libxi6:i386 libxcursor1:i386 libxcomposite1:i386
+libxxf86vm1:i386 libxfixes3:i386 libxrender1:i386"
 # hi_IN: Wine gives it the UTF-8 ANSI code page (Windows has none for Hindi).
 LOCALES="zh_CN.UTF-8 en_US.UTF-8 ja_JP.UTF-8 zh_TW.UTF-8 hi_IN.UTF-8"
 MARKER=.zintora-ready

@@ -12,7 +12,7 @@ import pytest
 
 import zt
 from test_commands import CLEARED, PALETTE, jpeg, max_red, shots_in, stroke_across
-from test_screens import (OUT, _drag, _wait_left, close_box_ends_the_program, scaled,
+from test_screens import (IN, OUT, _drag, _wait_left, close_box_ends_the_program, scaled,
                           settings_open_and_close, toolbar_rests_slides_out_and_comes_back)
 from test_settings import BTN_CAPTURE, BTN_CLEAR, BTN_COLOUR, BTN_TOOL, Bar, config
 
@@ -114,3 +114,53 @@ def test_scaled_display_keeps_toolbar_dialog_strokes_and_captures_whole(screen):
         zt.wait_for(lambda: s.probe.pixel(*drawn[1]) == CLEARED, 5, what='the cleared canvas')
 
         close_box_ends_the_program(s, app, bar)
+
+
+WM_DPICHANGED = 0x02E0
+NEW_DPI = 144
+
+
+def _layout(s, bar):
+    """The toolbar's window, its client area and its buttons, each button
+    relative to the client's origin."""
+    cx, cy, cw, ch = s.probe.client(bar.hwnd)
+    buttons = {c.id: (c.rect[0] - cx, c.rect[1] - cy, c.rect[2] - cx, c.rect[3] - cy)
+               for c in s.probe.children(bar.hwnd)}
+    return bar.rect(), (cw, ch), buttons
+
+
+@pytest.mark.wine10
+def test_a_dpi_change_while_running_lays_toolbar_and_pens_out_anew(s):
+    w, h = s.width, s.height
+    park = (w // 3, h // 3)
+    s.move(*park)
+    with s.app(config=config(('autosave', '0'), ('quitsave', '0'))) as app:
+        ov = app.overlay()
+        bar = Bar(s, app)
+        before, (cw, ch), buttons = _layout(s, bar)
+        # Out first: the change must bring it back to rest.
+        toolbar_rests_slides_out_and_comes_back(s, bar, park)
+        _wait_out(s, bar, park)
+        # The system sends the overlay the new DPI in both words and a
+        # rectangle it suggests; the overlay is to keep the primary screen.
+        s.probe.send(ov.hwnd, WM_DPICHANGED, NEW_DPI << 16 | NEW_DPI, 0)
+        assert s.probe.window(ov.hwnd).rect == (0, 0, w, h)
+        after, client, moved = _layout(s, bar)
+        s.screenshot('toolbar-at-144')
+        assert client == (scaled(cw, NEW_DPI), scaled(ch, NEW_DPI)), (before, after)
+        want = {i: tuple(scaled(v, NEW_DPI) for v in r) for i, r in buttons.items()}
+        assert moved == want, 'buttons %s, want %s' % (moved, want)
+        frame = (before[2] - before[0] - cw, before[3] - before[1] - ch)
+        width = after[2] - after[0]
+        assert (width, after[3] - after[1]) == (client[0] + frame[0], client[1] + frame[1]), after
+        assert after[:2] == (w - max(IN, width), h - scaled(60, NEW_DPI)), 'rest place %s' % (after,)
+        print('toolbar %s -> %s, client %s -> %s' % (before, after, (cw, ch), client))
+
+        # Its buttons take clicks where they now are, and the pencil draws
+        # its width at the new DPI.
+        bar = Bar(s, app)
+        bar.press(BTN_TOOL)
+        s.move(*park)
+        zt.wait_for(lambda: bar.rect()[0] == w - scaled(OUT, NEW_DPI), 5, what='toolbar slid out')
+        across = _stroke(s, h // 2, w // 10, w // 2, half=15)
+        assert across == [PALETTE[0]] * scaled(5, NEW_DPI), 'pencil stroke across: %s' % across

@@ -37,20 +37,33 @@ WM_COMMAND = 0x0111
 BM_CLICK = 0x00F5
 
 
-class Screen(namedtuple('Screen', 'name width height depth dpi x_size desktop locale')):
+class Screen(namedtuple('Screen', 'name width height depth dpi x_size desktop locale heads')):
     """The primary screen as Windows programs see it.
 
     depth: bits per pixel of the X screen; dpi: Wine's LogPixels; x_size:
     (width, height) of the X screen when it is larger than the Windows one,
     which only Wine's virtual desktop (desktop=True) can show; locale: the
     Unix locale every Wine process of the session runs under, which sets
-    the ANSI code page (zh_CN 936, en_US 1252, ja_JP 932, zh_TW 950).
+    the ANSI code page (zh_CN 936, en_US 1252, ja_JP 932, zh_TW 950);
+    heads: the sizes of further monitors, laid out left to right beside the
+    primary (Xephyr with Xinerama, nested in an Xvfb of its own).
     """
 
     def __new__(cls, name, width, height, depth=24, dpi=96, x_size=None, desktop=False,
-                locale='zh_CN.UTF-8'):
+                locale='zh_CN.UTF-8', heads=()):
+        heads = tuple(heads)
+        if heads and not x_size:
+            x_size = (width + sum(w for w, _ in heads), max([height] + [h for _, h in heads]))
         return super().__new__(cls, name, width, height, depth, dpi, x_size or (width, height), desktop,
-                               locale)
+                               locale, heads)
+
+    def monitors(self):
+        """(left, top, right, bottom) of each monitor, the primary first."""
+        out, x = [(0, 0, self.width, self.height)], self.width
+        for w, h in self.heads:
+            out.append((x, 0, x + w, h))
+            x += w
+        return out
 
 
 DEFAULT_SCREEN = Screen('1024x768', 1024, 768)
@@ -367,6 +380,26 @@ class Probe:
         """(width, height, bits per pixel, dots per inch) of the primary screen."""
         return tuple(int(v) for v in self.run('display')[0].split('\t'))
 
+    def monitors(self):
+        """[(rect, work area, primary)] of each monitor, and the virtual
+        screen's (left, top, width, height)."""
+        mons, virtual = [], None
+        for l in self.run('monitors'):
+            f = l.split('\t')
+            if f[0] == 'virtual':
+                virtual = tuple(int(v) for v in f[1:5])
+            else:
+                mons.append((tuple(int(v) for v in f[1:5]), tuple(int(v) for v in f[5:9]), f[9] == '1'))
+        return mons, virtual
+
+    def region(self, hwnd):
+        """The window's region as rectangles in window coordinates, or None
+        where it has none (the whole window counts)."""
+        lines = self.run('region', '0x%x' % hwnd)
+        if lines == ['none']:
+            return None
+        return [tuple(int(v) for v in l.split('\t')[1:5]) for l in lines if l.startswith('rect')]
+
     def client(self, hwnd):
         """(x, y, width, height): the client area's screen origin and size."""
         return tuple(int(v) for v in self.run('client', '0x%x' % hwnd)[0].split('\t'))
@@ -631,6 +664,7 @@ class Prefix:
         self.owner = None
         self.mode = 'plain'
         self.dpi = 96
+        self.xrandr = True
 
     def make(self, display):
         env = dict(self.env, DISPLAY=display)
@@ -669,6 +703,7 @@ class Session:
         self.width, self.height = screen.width, screen.height
         self.tmp = None
         self.xvfb = None
+        self.xhost = None  # the Xvfb that holds Xephyr, for several monitors
         self.wm = None
         self.display = None
         self.env = None
@@ -714,29 +749,62 @@ class Session:
         self.timings['prefix'] = time.monotonic() - t
         return self
 
+    def _free_display(self, start=90):
+        for n in range(start, 200):
+            if not (os.path.exists('/tmp/.X%d-lock' % n) or os.path.exists('/tmp/.X11-unix/X%d' % n)):
+                return n
+        raise RuntimeError('no free X display number')
+
+    def _wait_x(self, server, display, timeout=10):
+        env = dict(os.environ, DISPLAY=display)
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline and server.poll() is None:
+            if subprocess.run(['xdpyinfo'], env=env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL).returncode == 0:
+                return env
+            time.sleep(0.05)
+        return None
+
     def _start_x(self):
         w, h = self.screen.x_size
-        for n in range(90, 200):
-            if os.path.exists('/tmp/.X%d-lock' % n) or os.path.exists('/tmp/.X11-unix/X%d' % n):
-                continue
+        n = 89
+        for _ in range(20):
+            n = self._free_display(n + 1)
             self.display = ':%d' % n
-            # -noreset: otherwise the server resets whenever its last client
-            # leaves (e.g. after `wineserver -k`) and the root turns black.
-            self.xvfb = subprocess.Popen(
-                ['Xvfb', self.display, '-screen', '0', '%dx%dx%d' % (w, h, self.screen.depth),
-                 '-nolisten', 'tcp', '-noreset'],
-                stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.tmp, 'xvfb.log'), 'wb'),
-                start_new_session=True)
-            env = dict(os.environ, DISPLAY=self.display)
-            deadline = time.monotonic() + 10
-            while time.monotonic() < deadline and self.xvfb.poll() is None:
-                if subprocess.run(['xdpyinfo'], env=env, stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.DEVNULL).returncode == 0:
-                    self._start_wm(env)
-                    subprocess.run(['xsetroot', '-solid', ROOT_HEX], env=env, check=True)
-                    return
-                time.sleep(0.05)
+            log = open(os.path.join(self.tmp, 'xvfb.log'), 'ab')
+            if self.screen.heads:
+                # Xvfb lays its Xinerama heads over each other; Xephyr lays
+                # them side by side, on a host Xvfb large enough to hold them.
+                host = ':%d' % self._free_display(n + 1)
+                self.xhost = subprocess.Popen(
+                    ['Xvfb', host, '-screen', '0', '%dx%dx24' % (w + 16, h + 16), '-nolisten', 'tcp',
+                     '-noreset'], stdout=subprocess.DEVNULL, stderr=log, start_new_session=True)
+                if not self._wait_x(self.xhost, host):
+                    _killpg(self.xhost)
+                    self.xhost = None
+                    continue
+                sizes = [(self.screen.width, self.screen.height)] + list(self.screen.heads)
+                cmd = ['Xephyr', self.display, '+xinerama', '-ac', '-noreset', '-nolisten', 'tcp']
+                for sw, sh in sizes:
+                    cmd += ['-screen', '%dx%dx%d' % (sw, sh, self.screen.depth)]
+                self.xvfb = subprocess.Popen(cmd, env=dict(os.environ, DISPLAY=host),
+                                             stdout=subprocess.DEVNULL, stderr=log, start_new_session=True)
+            else:
+                # -noreset: otherwise the server resets whenever its last client
+                # leaves (e.g. after `wineserver -k`) and the root turns black.
+                self.xvfb = subprocess.Popen(
+                    ['Xvfb', self.display, '-screen', '0', '%dx%dx%d' % (w, h, self.screen.depth),
+                     '-nolisten', 'tcp', '-noreset'],
+                    stdout=subprocess.DEVNULL, stderr=log, start_new_session=True)
+            env = self._wait_x(self.xvfb, self.display)
+            if env:
+                self._start_wm(env)
+                subprocess.run(['xsetroot', '-solid', ROOT_HEX], env=env, check=True)
+                return
             _killpg(self.xvfb)  # lost a race for this number, or it is stuck: next one
+            if self.xhost is not None:
+                _killpg(self.xhost)
+                self.xhost = None
         raise RuntimeError('could not start Xvfb')
 
     def activate(self):
@@ -750,6 +818,17 @@ class Session:
         px.owner = None
         px.end_wine()
         self.env = dict(px.env, DISPLAY=self.display, LC_ALL=self.screen.locale, LANG=self.screen.locale)
+        # Xephyr's RandR has one output: Wine makes a monitor of each
+        # Xinerama head only when told to leave RandR alone.
+        xrandr = not self.screen.heads
+        if px.xrandr != xrandr:
+            key = r'HKCU\Software\Wine\X11 Driver'
+            if xrandr:
+                self._reg('delete', key, '/v', 'UseXRandR', check=False)
+            else:
+                self._reg('add', key, '/v', 'UseXRandR', '/d', 'N')
+            px.xrandr = xrandr
+            px.end_wine()
         if px.dpi != self.screen.dpi:
             self._reg('add', r'HKCU\Control Panel\Desktop', '/v', 'LogPixels', '/t', 'REG_DWORD',
                       '/d', self.screen.dpi)
@@ -797,6 +876,9 @@ class Session:
         if self.xvfb is not None:
             _killpg(self.xvfb, signal.SIGTERM)
             self.xvfb = None
+        if self.xhost is not None:
+            _killpg(self.xhost, signal.SIGTERM)
+            self.xhost = None
         if not self.keep:
             shutil.rmtree(self.tmp, ignore_errors=True)
         self.tmp = None

@@ -184,26 +184,28 @@ def test_version_block(exe):
     assert struct.pack("<HH", 0x0804, 1200) in data[translation:]
 
 
-def test_manifest_asks_for_common_controls_6_and_system_dpi_awareness_and_nothing_else(exe):
+def test_manifest_asks_for_common_controls_6_and_dpi_awareness_and_nothing_else(exe):
     text = raw(exe, 24, 1).decode("utf-8")
     for needle in ['name="Microsoft.Windows.dummy"', 'version="1.0.0.0"', 'processorArchitecture="X86"',
                    "<description>Your app description here</description>",
                    'name="Microsoft.Windows.Common-Controls"', 'version="6.0.0.0"',
                    'publicKeyToken="6595b64144ccf1df"', 'language="*"']:
         assert needle in text, needle
-    for absent in ["trustInfo", "requestedExecutionLevel", "dpiAwareness", "supportedOS", "compatibility"]:
+    for absent in ["trustInfo", "requestedExecutionLevel", "supportedOS", "compatibility"]:
         assert absent not in text, absent
     assert text.count("<dependentAssembly>") == 1
-    # The loader reads the setting only under these namespaces; a scaling
-    # Windows then gives the program the physical screen.
+    # The loader reads each setting only under its own namespace: Windows 7
+    # to 8.1 read dpiAware (system DPI), Windows 10 1703 and later
+    # dpiAwareness (each monitor's DPI, version 2).
     root = ElementTree.fromstring(text.encode("utf-8"))
     v1, v3 = "{urn:schemas-microsoft-com:asm.v1}", "{urn:schemas-microsoft-com:asm.v3}"
     settings = "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}"
+    settings2016 = "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}"
     assert [child.tag for child in root] == [
         v1 + "assemblyIdentity", v1 + "description", v1 + "dependency", v3 + "application"]
-    aware = root.findall("%sapplication/%swindowsSettings/%sdpiAware" % (v3, v3, settings))
-    assert [(e.text, len(e)) for e in aware] == [("true", 0)]
-    assert len(root.find(v3 + "application").find(v3 + "windowsSettings")) == 1
+    windows_settings = root.find(v3 + "application").find(v3 + "windowsSettings")
+    assert [(e.tag, e.text, len(e)) for e in windows_settings] == [
+        (settings + "dpiAware", "true", 0), (settings2016 + "dpiAwareness", "PerMonitorV2", 0)]
 
 
 def png_pixels(data):
@@ -262,3 +264,19 @@ def test_imports_only_system_dlls(exe):
               "ole32.dll", "winmm.dll", "shell32.dll", "msvcrt.dll", "advapi32.dll"}
     assert dlls and dlls <= system, dlls - system
     assert "subsystem" in out.lower() and re.search(r"Subsystem\s+00000002", out), "not a GUI exe"
+
+
+# Newer than Vista, or missing from Windows 7 or Wine: the program looks each
+# up at run time, so the exe keeps starting where one is missing.
+LOOKED_UP_AT_RUN_TIME = ["UpdateLayeredWindow", "UpdateLayeredWindowIndirect", "DwmFlush",
+                         "DwmSetWindowAttribute", "SetWindowFeedbackSetting", "GetDpiForWindow",
+                         "AdjustWindowRectExForDpi"]
+
+
+def test_functions_looked_up_at_run_time_are_not_imported(exe):
+    out = subprocess.run(["i686-w64-mingw32-objdump", "-p", exe], check=True,
+                         capture_output=True, text=True).stdout
+    # Each imported function is a row of address, hint and name under its DLL.
+    imported = set(re.findall(r"^\t[0-9a-f]+\t\s*\d+\s+(\w+)$", out, re.MULTILINE))
+    assert {"GetSystemMetrics", "SetWindowPos", "SetPropA"} <= imported, "import table not read"
+    assert sorted(imported & set(LOOKED_UP_AT_RUN_TIME)) == []

@@ -519,6 +519,64 @@ int cmdDisplay(const std::vector<std::wstring>& a) {
     return kOk;
 }
 
+BOOL CALLBACK monitor(HMONITOR m, HDC, LPRECT, LPARAM) {
+    MONITORINFOEXW info;
+    std::memset(&info, 0, sizeof info);
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(m, &info))
+        return TRUE;
+    std::vector<std::string> f;
+    f.push_back(esc(utf8(info.szDevice)));
+    rectFields(f, info.rcMonitor);
+    rectFields(f, info.rcWork);
+    f.push_back((info.dwFlags & MONITORINFOF_PRIMARY) ? "1" : "0");
+    line(f);
+    return TRUE;
+}
+
+// Every monitor: its device name, rectangle, work area and whether it is
+// the primary; then the virtual screen's rectangle on a line of its own.
+int cmdMonitors(const std::vector<std::wstring>& a) {
+    need(a, 0, "monitors");
+    EnumDisplayMonitors(nullptr, nullptr, monitor, 0);
+    line({"virtual", dec(GetSystemMetrics(SM_XVIRTUALSCREEN)),
+          dec(GetSystemMetrics(SM_YVIRTUALSCREEN)), dec(GetSystemMetrics(SM_CXVIRTUALSCREEN)),
+          dec(GetSystemMetrics(SM_CYVIRTUALSCREEN))});
+    return kOk;
+}
+
+// A window's region, in window coordinates, as the rectangles it is made
+// of; "none" when the whole window counts. What lies outside the region
+// neither shows nor takes the pointer.
+int cmdRegion(const std::vector<std::wstring>& a) {
+    need(a, 1, "region HWND");
+    HWND h = existing(a[0]);
+    if (!h)
+        return kFailed;
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    int kind = GetWindowRgn(h, rgn);
+    if (kind == ERROR) {
+        line({"none"});
+    } else {
+        DWORD bytes = GetRegionData(rgn, 0, nullptr);
+        std::vector<char> buf(bytes);
+        RGNDATA* data = reinterpret_cast<RGNDATA*>(buf.data());
+        if (bytes && GetRegionData(rgn, bytes, data)) {
+            const RECT* r = reinterpret_cast<const RECT*>(data->Buffer);
+            if (data->rdh.nCount == 0)
+                line({"empty"});
+            for (DWORD i = 0; i < data->rdh.nCount; ++i) {
+                std::vector<std::string> f;
+                f.push_back("rect");
+                rectFields(f, r[i]);
+                line(f);
+            }
+        }
+    }
+    DeleteObject(rgn);
+    return kOk;
+}
+
 // Changes the primary screen's size while programs run. Wine refuses it in
 // its plain mode; inside its virtual desktop the desktop takes the new size.
 int cmdResize(const std::vector<std::wstring>& a) {
@@ -773,6 +831,8 @@ const Entry kCommands[] = {
     {L"workarea", cmdWorkarea},
     {L"metrics", cmdMetrics},
     {L"display", cmdDisplay},
+    {L"monitors", cmdMonitors},
+    {L"region", cmdRegion},
     {L"client", cmdClient},
     {L"gui", cmdGui},
     {L"procs", cmdProcs},
@@ -851,7 +911,8 @@ int main() {
             "usage: probe windows | children HWND | pixel X Y | pixels X Y W H | text HWND |\n"
             "  check HWND | prop HWND NAME | tree HWND |\n"
             "  focus | send HWND MSG WP LP | post HWND MSG WP LP | cursor |\n"
-            "  workarea | metrics | display | client HWND | gui PID | procs | cmdline PID |\n"
+            "  workarea | metrics | display | monitors | region HWND | client HWND |\n"
+            "  gui PID | procs | cmdline PID |\n"
             "  target OUTFILE X Y W H | wait-window CLASS|- TITLE|- SECONDS | resize W H |\n"
             "  serve\n");
         return kBadArgs;
