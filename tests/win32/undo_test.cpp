@@ -259,4 +259,28 @@ TEST_F(UndoTest, AReplayThatRunsOutOfMemoryShowsTheWholeCanvas) {
     EXPECT_EQ(screen, Shown()) << "the screen does not show what the canvas holds";
 }
 
+// A redo whose action has no patch draws the action again and only then
+// takes its patch; memory that runs out there leaves the action drawn on a
+// canvas the history no longer follows, and the screen must show it.
+TEST_F(UndoTest, ARedoThatRunsOutOfMemoryAfterDrawingShowsTheWholeCanvas) {
+    constexpr int kStrokes = 40;
+    PresentsToPicture();
+    StartAgain(kStrokes);
+    for (int undo = 0; undo < kStrokes; ++undo) {
+        UndoOnOverlay(window_);
+    }
+    // The patches of the newest strokes, taken back first, went first.
+    for (int redo = 1; redo < kStrokes; ++redo) {
+        RedoOnOverlay(window_);
+    }
+    Picture before = Shown();
+    ASSERT_EQ(screen, before);
+    FailAllocationAfter(0);
+    RedoOnOverlay(window_);
+    FailAllocationAfter(-1);
+    EXPECT_EQ(gApp.history.UndoDepth() + gApp.history.RedoDepth(), 0u) << "the history was kept";
+    ASSERT_NE(Shown(), before) << "the redo gave up before it drew";
+    EXPECT_EQ(screen, Shown()) << "the screen does not show what the canvas holds";
+}
+
 }  // namespace
