@@ -38,19 +38,12 @@ void ReleaseCanvas(Canvas& canvas) {
     canvas = {};
 }
 
-void ResizeCanvas(Canvas& canvas, int width, int height) {
-    if (width == canvas.width && height == canvas.height) {
-        return;
-    }
-    Canvas resized = CreateCanvas(width, height);
-    if (!resized.bits) {
-        ReleaseCanvas(resized);
-        return;
-    }
+void ReplaceCanvas(Canvas& canvas, const Canvas& resized) {
     // GDI may still hold drawing for the old bitmap in its batch.
     GdiFlush();
     CopyOverlapAndFill(static_cast<const uint32_t*>(canvas.bits), canvas.width, canvas.height,
-                       static_cast<uint32_t*>(resized.bits), width, height, kBackdropPixel);
+                       static_cast<uint32_t*>(resized.bits), resized.width, resized.height,
+                       kBackdropPixel);
     ReleaseCanvas(canvas);
     canvas = resized;
 }

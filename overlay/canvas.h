@@ -16,10 +16,11 @@ constexpr BLENDFUNCTION kOverlayBlend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
 Canvas CreateCanvas(int width, int height);
 void ReleaseCanvas(Canvas& canvas);
 
-// Makes the canvas anew at another size: the drawing stays at its place,
-// cut where the new size is smaller, and the backdrop's colour fills what
-// is new. Where the new one cannot be made, the old one is kept.
-void ResizeCanvas(Canvas& canvas, int width, int height);
+// Hands the drawing over to `resized`, a canvas just made at another size:
+// it stays at its place, cut where the new size is smaller, and the
+// backdrop's colour fills what is new. The old canvas is released and
+// `canvas` becomes the new one.
+void ReplaceCanvas(Canvas& canvas, const Canvas& resized);
 
 // A GDI+ graphics object that draws into the canvas and keeps its
 // premultiplied alpha. The caller deletes it.

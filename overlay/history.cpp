@@ -220,7 +220,6 @@ void History::CloseStroke(PixelView canvas, ActionPainter& painter) {
         return;
     }
     stroke.steps.shrink_to_fit();
-    undone_.clear();
     Commit(std::move(stroke), canvas, painter);
 }
 
@@ -235,12 +234,23 @@ void History::Clear(PixelView canvas, ActionPainter& painter) {
     clear.clipHeight = height_;
     clear.area = Whole(width_, height_);
     painter.Paint(clear);
-    undone_.clear();
     Commit(std::move(clear), canvas, painter);
 }
 
+// Every new action, whatever its kind, comes through here: one that changed
+// nothing leaves the history as it was, and what could be done again stays.
 void History::Commit(Action action, PixelView canvas, ActionPainter& painter) {
-    action.patch = Patch::Diff(shadow_.data(), canvas.pixels, width_, action.area);
+    Patch patch = Patch::Diff(shadow_.data(), canvas.pixels, width_, action.area);
+    if (patch.Empty()) {
+        return;
+    }
+    undone_.clear();
+    action.patch = std::move(patch);
+    Push(std::move(action), canvas, painter);
+}
+
+// The action's patch holds what its pixels were before it.
+void History::Push(Action action, PixelView canvas, ActionPainter& painter) {
     CopyRect(canvas.pixels, shadow_.data(), width_, action.area);
     done_.push_back(std::move(action));
     if (done_.size() > kDepth) {
@@ -265,7 +275,7 @@ void History::FoldOldest(PixelView canvas, ActionPainter& painter) {
 // actions farthest back, or taken back farthest, go first; of two as far,
 // the one to do again.
 void History::KeepPatchesInBudget() {
-    size_t budget = size_t(width_) * size_t(height_) * sizeof(uint32_t);
+    size_t budget = PatchBudget();
     size_t held = PatchBytes();
     size_t oldest = 0;
     size_t deepest = 0;
@@ -331,7 +341,8 @@ std::optional<CanvasRect> History::Redo(PixelView canvas, ActionPainter& painter
         // The canvas is what it was before the action, so drawing it again
         // there gives the very pixels it first gave.
         painter.Paint(next);
-        Commit(std::move(next), canvas, painter);
+        next.patch = Patch::Diff(shadow_.data(), canvas.pixels, width_, next.area);
+        Push(std::move(next), canvas, painter);
     }
     return changed;
 }
@@ -354,6 +365,10 @@ void History::Resize(int width, int height, uint32_t fill) {
     width_ = width;
     height_ = height;
     KeepPatchesInBudget();
+}
+
+size_t History::PatchBudget() const {
+    return std::max(size_t(width_) * size_t(height_) * sizeof(uint32_t), patchBudgetFloor_);
 }
 
 size_t History::PatchedActions() const {

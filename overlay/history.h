@@ -47,6 +47,9 @@ public:
     // What the patch holds in memory.
     size_t Bytes() const;
 
+    // Whether it holds no pixel at all.
+    bool Empty() const { return runs_.empty(); }
+
 private:
     // `length` pixels from (x, y) rightwards: the literal values from
     // `value` on, or `value` itself repeated when `fill` is set.
@@ -111,6 +114,10 @@ protected:
 // or doing it again exchanges its patch with the canvas's pixels; only an
 // action without a patch is drawn again.
 //
+// An action that changes no pixel (a click, a clear of a cleared canvas) is
+// not kept: it would cost a step, drop what could be done again, and leave
+// the next undo with nothing to show.
+//
 // Every call that changes the canvas takes the canvas and a painter for it;
 // the canvas must hold what the last call left there, plus the open stroke's
 // segments. A canvas of another size than the history's starts it afresh.
@@ -119,6 +126,16 @@ public:
     // Actions that can be taken back; an older one is folded into the picture
     // before the oldest.
     static constexpr size_t kDepth = 100;
+
+    // The least memory the patches may hold, whatever the canvas's size: on
+    // a small screen one canvas holds the patches of only half the depth,
+    // and an undo beyond them draws everything again from the base.
+    static constexpr size_t kPatchBudgetFloor = size_t(24) << 20;
+
+    // The patches may hold the larger of one canvas's bytes and
+    // `patchBudgetFloor`.
+    explicit History(size_t patchBudgetFloor = kPatchBudgetFloor)
+        : patchBudgetFloor_(patchBudgetFloor) {}
 
     // Opens a stroke at the press. A stroke left open is closed first.
     void OpenStroke(PixelView canvas, ActionPainter& painter, CanvasPoint at);
@@ -147,8 +164,10 @@ public:
     size_t RedoDepth() const { return undone_.size(); }
     // Actions that can be taken back, or done again, by their patch alone.
     size_t PatchedActions() const;
-    // The patches of all of them: at most one canvas's bytes.
+    // The patches of all of them: at most PatchBudget().
     size_t PatchBytes() const;
+    // The larger of one canvas's bytes and the floor.
+    size_t PatchBudget() const;
     // Everything the history holds in memory.
     size_t Bytes() const;
 
@@ -156,9 +175,11 @@ private:
     void Adopt(PixelView canvas);
     bool Fits(PixelView canvas) const;
     void Commit(Action action, PixelView canvas, ActionPainter& painter);
+    void Push(Action action, PixelView canvas, ActionPainter& painter);
     void FoldOldest(PixelView canvas, ActionPainter& painter);
     void KeepPatchesInBudget();
 
+    size_t patchBudgetFloor_;
     int width_ = 0;
     int height_ = 0;
     std::vector<uint32_t> shadow_;

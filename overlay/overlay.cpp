@@ -91,15 +91,9 @@ INT_PTR OnCommand(HWND overlay, WORD command) {
 // A screen of another size: the canvas follows it at once, so a press
 // anywhere on the new screen draws and none falls through beyond the old
 // one. The one place where the canvas is replaced while the program runs.
+// Where the new canvas cannot be made, the old one stays, with its history.
 INT_PTR OnDisplayChange(HWND overlay) {
-    int width = GetSystemMetrics(SM_CXSCREEN);
-    int height = GetSystemMetrics(SM_CYSCREEN);
-    // The history follows the canvas, while the canvas still has its old
-    // size: an open stroke ends on it first.
-    if (width != gApp.canvas.width || height != gApp.canvas.height) {
-        ResizeHistory(width, height);
-    }
-    ResizeCanvas(gApp.canvas, width, height);
+    ResizeCanvasAndHistory(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     PresentCanvas(overlay);
     return 0;
 }

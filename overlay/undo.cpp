@@ -61,6 +61,26 @@ void Show(HWND overlay, const std::optional<CanvasRect>& changed) {
     }
 }
 
+// Shows a hidden overlay first, then takes a step back or forward and shows
+// what changed.
+template <typename Step>
+void StepOnOverlay(HWND overlay, Step step) {
+    if (!IsWindowVisible(overlay)) {
+        ShowWindow(overlay, SW_SHOW);
+    }
+    gApp.drawing = false;
+    CanvasPainter painter;
+    std::optional<CanvasRect> changed;
+    if (Guarded([&] { changed = step(painter); })) {
+        Show(overlay, changed);
+        return;
+    }
+    // A replay that gave up half-way has left the canvas between two states,
+    // in parts the step would not have named: the whole canvas goes to the
+    // screen, so the screen shows what the canvas holds.
+    PresentCanvas(overlay);
+}
+
 bool KeyHeld(int virtualKey) {
     return (GetKeyState(virtualKey) & 0x8000) != 0;
 }
@@ -133,25 +153,29 @@ void ClearCanvasAsAction() {
 }
 
 void UndoOnOverlay(HWND overlay) {
-    gApp.drawing = false;
-    CanvasPainter painter;
-    std::optional<CanvasRect> changed;
-    Guarded([&] { changed = gApp.history.Undo(CanvasView(), painter); });
-    Show(overlay, changed);
+    StepOnOverlay(overlay,
+                  [](ActionPainter& painter) { return gApp.history.Undo(CanvasView(), painter); });
 }
 
 void RedoOnOverlay(HWND overlay) {
-    gApp.drawing = false;
-    CanvasPainter painter;
-    std::optional<CanvasRect> changed;
-    Guarded([&] { changed = gApp.history.Redo(CanvasView(), painter); });
-    Show(overlay, changed);
+    StepOnOverlay(overlay,
+                  [](ActionPainter& painter) { return gApp.history.Redo(CanvasView(), painter); });
 }
 
-void ResizeHistory(int width, int height) {
+bool ResizeCanvasAndHistory(int width, int height) {
+    if (width == gApp.canvas.width && height == gApp.canvas.height) {
+        return true;
+    }
+    Canvas resized = CreateCanvas(width, height);
+    if (!resized.bits) {
+        ReleaseCanvas(resized);
+        return false;
+    }
     CloseStrokeAction();
     gApp.drawing = false;
     Guarded([&] { gApp.history.Resize(width, height, kBackdropPixel); });
+    ReplaceCanvas(gApp.canvas, resized);
+    return true;
 }
 
 HistoryKeyFilter::HistoryKeyFilter()

@@ -17,15 +17,17 @@ void CloseStrokeAction();
 void ClearCanvasAsAction();
 
 // Take back the last action, or do again the last one taken back, ending an
-// open stroke first, and show the result on the overlay at once. Neither
-// shows nor hides the overlay.
+// open stroke first, and show the result on the overlay at once. A hidden
+// overlay is shown first, as the tool button shows it: no key changes a
+// drawing the user cannot see.
 void UndoOnOverlay(HWND overlay);
 void RedoOnOverlay(HWND overlay);
 
-// Follows a canvas about to be remade at a new size with the drawing kept
-// where it was and the backdrop's tint where the screen grew. Call it while
-// the canvas still has its old size: an open stroke ends on it first.
-void ResizeHistory(int width, int height);
+// Makes the canvas anew at a new size, the drawing kept where it was and the
+// backdrop's tint where the screen grew, and the history follows; an open
+// stroke ends first on the old canvas. Where the new canvas cannot be made,
+// both keep the old size, and false.
+bool ResizeCanvasAndHistory(int width, int height);
 
 // Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z on the overlay or the toolbar, seen in the
 // dialog loop before the dialog manager takes keys for its own use, for as

@@ -14,7 +14,6 @@ import time
 import zt
 
 WM_COMMAND = 0x0111
-WM_LBUTTONDOWN, WM_LBUTTONUP = 0x0201, 0x0202
 CAPTURE, TOOL, COLOUR, CLEAR, EXIT = 1006, 1007, 1008, 1009, 2
 ROUNDS = int(os.environ.get('ZINTORA_LONG_ROUNDS', '10'))
 SEGMENTS_PER_ROUND = 100
@@ -51,6 +50,20 @@ def _rss_kib(pid):
 
 def _captures(folder):
     return len([n for n in os.listdir(folder) if n.endswith('.jpg')])
+
+
+def _fill_history(s):
+    """Short strokes, one per action the history holds, each on pixels of
+    its own: below the rounds' rows and clear of the toolbar's corner. A
+    press with no move would change nothing and be no action."""
+    dashes = [(40 + (i % 25) * 28, 620 + (i // 25) * 20) for i in range(HISTORY_DEPTH)]
+    steps = []
+    for x, y in dashes:
+        steps += ['mousemove', x, y, 'sleep', 0.05, 'mousedown', 1, 'sleep', 0.05,
+                  'mousemove', x + 12, y, 'sleep', 0.05, 'mouseup', 1, 'sleep', 0.02]
+    s.xdo(*steps)
+    x, y = dashes[-1]
+    zt.wait_for(lambda: sum(s.probe.pixel(x + 6, y)) > 60, 10, what='the last short stroke')
 
 
 def test_long_session_keeps_objects_and_memory_flat(s):
@@ -106,13 +119,11 @@ def test_long_session_keeps_objects_and_memory_flat(s):
 
         overlay = app.overlay().hwnd
         # Warm up: the first capture loads the codecs, the first clear GDI+'s
-        # paths, and presses with no move fill the history of undo, which
-        # from then on lets its oldest action go for each new one; only what
-        # comes after must stay flat.
+        # paths, and short strokes fill the history of undo, which from then
+        # on lets its oldest action go for each new one; only what comes
+        # after must stay flat.
         one_round(0)
-        for _ in range(HISTORY_DEPTH):
-            s.probe.post(overlay, WM_LBUTTONDOWN, 0, 0)
-            s.probe.post(overlay, WM_LBUTTONUP, 0, 0)
+        _fill_history(s)
         time.sleep(0.5)
         gui_start = s.probe.gui(app.pid)
         rss_start = _rss_kib(pid)

@@ -392,11 +392,11 @@ def test_size_changes_while_running_keep_strokes_drawing_and_captures(screen):
             return [shot.px(x, y) for y in range(0, h, 2) for x in range(0, w, 2)
                     if not _inside((x, y), toolbar)]
         drawn = picture('before-undo')
-        # The newest first: the click that makes the overlay active (a
-        # stroke with no mark), the long and the corner stroke of the 800x600
-        # screen, the one over the window beneath (cut away), then the long
-        # one of the 1280x1024 screen.
-        gone = [None, (w // 2, 250), (w - 40, h - 10), None, (w // 2, 200)]
+        # The newest first (the click that makes the overlay active leaves
+        # no mark and is no step): the long and the corner stroke of the
+        # 800x600 screen, the one over the window beneath (cut away), then
+        # the long one of the 1280x1024 screen.
+        gone = [(w // 2, 250), (w - 40, h - 10), None, (w // 2, 200)]
         s.click(w // 3, h // 2 + 50)
         for at in gone:
             s.key('ctrl+z')

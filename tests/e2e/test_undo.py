@@ -179,6 +179,97 @@ def test_keys_take_back_and_do_again_strokes_and_clears_exactly(s):
         assert app.wait_exit(12) == 0
 
 
+def _quit(s, bar, overlay):
+    """Esc on the overlay, made active by a click that draws nothing once
+    the toolbar's slide-out has taken the activation."""
+    s.move(700, 600)
+    zt.wait_for(lambda: bar.rect()[0] == s.width - 3, 5, what='toolbar slid out')
+    s.click(600, 350)
+    _active(s, overlay, 'the overlay after a click')
+    s.key('Escape')
+
+
+def test_a_press_that_changes_nothing_is_no_step(s):
+    app, bar = start(s, config(('autosave', '0'), ('quitsave', '0')))
+    with app:
+        overlay = app.overlay().hwnd
+        s.move(700, 600)
+        first = _stroke(s, PEN_LINE, (440, 200), lambda c: c == PEN)
+        both = _stroke(s, LATE_LINE, (590, 520), lambda c: c == PEN)
+        _active(s, overlay, 'the overlay after the strokes')
+
+        # A click on the overlay leaves no mark: the Ctrl+Z after it takes
+        # the last stroke.
+        s.click(600, 350)
+        s.key('ctrl+z')
+        _screen_equals(s, first, 'last stroke undone after a click')
+        # Nor does a click drop what could be redone.
+        s.key('ctrl+y')
+        _screen_equals(s, both, 'last stroke redone')
+        s.key('ctrl+z')
+        _screen_equals(s, first, 'last stroke undone before a click')
+        s.click(600, 350)
+        s.key('ctrl+y')
+        _screen_equals(s, both, 'last stroke redone after a click')
+
+        # A clear of a cleared canvas is no step either: one Ctrl+Z takes
+        # back the clear that cleared the drawing.
+        for _ in range(2):
+            _press_and_let_go(s, bar, BTN_CLEAR)
+            zt.wait_for(lambda: not s.probe.window(overlay).visible, 5, what='overlay hidden')
+            _press_and_let_go(s, bar, BTN_TOOL)
+            zt.wait_for(lambda: s.probe.window(overlay).visible, 5, what='overlay shown by tool')
+            zt.wait_for(lambda: s.probe.pixel(300, 200) == CLEARED, 5, what='cleared overlay shown')
+        s.key('ctrl+z')
+        _screen_equals(s, both, 'the drawing back after two clears and one undo')
+        _quit(s, bar, overlay)
+        assert app.wait_exit(12) == 0
+
+
+def test_keys_on_the_hidden_overlay_show_it_first(s):
+    app, bar = start(s, config(('autosave', '0'), ('quitsave', '0')))
+    with app:
+        overlay = app.overlay().hwnd
+        s.move(700, 600)
+        _stroke(s, PEN_LINE, (440, 200), lambda c: c == PEN)
+        both = _stroke(s, LATE_LINE, (590, 520), lambda c: c == PEN)
+
+        # After a clear the toolbar holds the keys: Ctrl+Z shows the overlay
+        # and brings the drawing back at once. (The pointer stays on the
+        # toolbar: on bare X the keys go to the window under it.)
+        bar.press(BTN_CLEAR)
+        zt.wait_for(lambda: not s.probe.window(overlay).visible, 5, what='overlay hidden')
+        s.key('ctrl+z')
+        zt.wait_for(lambda: s.probe.window(overlay).visible, 5, what='overlay shown by ctrl+z')
+        _screen_equals(s, both, 'the clear undone on the shown overlay')
+
+        # A stroke on the cleared canvas, taken back; the clear of the
+        # cleared canvas hides the overlay and keeps the stroke to redo,
+        # and Ctrl+Y shows the overlay and brings it back.
+        _press_and_let_go(s, bar, BTN_CLEAR)
+        zt.wait_for(lambda: not s.probe.window(overlay).visible, 5, what='overlay hidden')
+        _press_and_let_go(s, bar, BTN_TOOL)
+        zt.wait_for(lambda: s.probe.window(overlay).visible, 5, what='overlay shown by tool')
+        zt.wait_for(lambda: s.probe.pixel(300, 200) == CLEARED, 5, what='cleared overlay shown')
+        cleared = s.screenshot('cleared')
+        late = _stroke(s, LATE_LINE, (590, 520), lambda c: c == PEN)
+        s.key('ctrl+z')
+        _screen_equals(s, cleared, 'the stroke on the cleared canvas undone')
+        bar.press(BTN_CLEAR)
+        zt.wait_for(lambda: not s.probe.window(overlay).visible, 5, what='overlay hidden again')
+        s.key('ctrl+y')
+        zt.wait_for(lambda: s.probe.window(overlay).visible, 5, what='overlay shown by ctrl+y')
+        _screen_equals(s, late, 'the stroke redone on the shown overlay')
+        _quit(s, bar, overlay)
+        assert app.wait_exit(12) == 0
+
+
+def _dashes(count):
+    """Short level pen strokes, each on pixels of its own, in rows between
+    the two lines and clear of the toolbar's corner."""
+    return [(100 + (i % 25) * 24, 260 + (i // 25) * 40) for i in range(count)]
+
+
 def test_undo_stops_at_the_depth_limit_without_harm(s):
     app, bar = start(s, config(('autosave', '0'), ('quitsave', '0')))
     with app:
@@ -186,10 +277,18 @@ def test_undo_stops_at_the_depth_limit_without_harm(s):
         s.move(700, 600)
         oldest = _stroke(s, PEN_LINE, (440, 200), lambda c: c == PEN)
         _stroke(s, LATE_LINE, (590, 520), lambda c: c == PEN)
-        # 99 presses with no move: strokes with no pixels, 101 actions in all.
-        for _ in range(99):
-            s.probe.post(overlay, zt.WM_LBUTTONDOWN, 0, 0)
-            s.probe.post(overlay, zt.WM_LBUTTONUP, 0, 0)
+        # 99 short strokes, 101 actions in all; a press with no move would
+        # be none.
+        dashes = _dashes(99)
+        steps = []
+        for x, y in dashes:
+            steps += ['mousemove', x, y, 'sleep', 0.05, 'mousedown', 1, 'sleep', 0.05,
+                      'mousemove', x + 12, y, 'sleep', 0.05, 'mouseup', 1, 'sleep', 0.02]
+        s.xdo(*steps)
+        zt.wait_for(lambda: s.probe.pixel(*dashes[-1]) == PEN, 10, what='the last short stroke')
+        drawn = s.screenshot('dashes')
+        missing = [d for d in dashes if drawn.px(d[0] + 6, d[1]) != PEN]
+        assert not missing, 'short strokes not drawn: %s' % missing
         _active(s, overlay, 'the overlay')
         s.xdo('key', '--delay', 20, '--repeat', 110, 'ctrl+z')
         _screen_equals(s, oldest, '100 actions undone, the oldest kept', timeout=20)

@@ -90,3 +90,18 @@ def test_zip_name_carries_the_version_of_the_exe(dist):
     ms, ls = struct.unpack_from("<II", data, fixed + 8)
     version = f"{ms >> 16}.{ms & 0xFFFF}.{ls >> 16}.{ls & 0xFFFF}"
     assert os.path.basename(the_zip(dist)) == f"Zintora-{version}-win32.zip", version
+
+
+def test_exe_is_large_address_aware(dist):
+    """On 64-bit Windows the flag gives the 32-bit program 4 GB of address
+    space: the canvas, the history and a capture's bitmaps at 7680x4320 take
+    about 800 MB, more than a fragmented 2 GB holds in pieces that large."""
+    with tempfile.TemporaryDirectory() as d:
+        with open(unpacked_exe(dist, d), "rb") as f:
+            data = f.read()
+    assert data[:2] == b"MZ", data[:2]
+    pe = struct.unpack_from("<I", data, 0x3C)[0]
+    assert data[pe:pe + 4] == b"PE\0\0", data[pe:pe + 4]
+    # The COFF header follows the signature; Characteristics is its last field.
+    characteristics = struct.unpack_from("<H", data, pe + 4 + 18)[0]
+    assert characteristics & 0x0020, "IMAGE_FILE_LARGE_ADDRESS_AWARE not set: 0x%04x" % characteristics

@@ -78,6 +78,7 @@ public:
     }
 
     // Runs words such as "S12" (twelve strokes), "P1" (a press with no move),
+    // "E1" (a stroke whose segments all lie off the canvas),
     // "O1" (a stroke left open), "C1" (a clear), "U3" (three undos), "R2"
     // (two redos), "Z40x30" (the canvas's new size), checking after each.
     void Run(const std::string& words) {
@@ -105,7 +106,9 @@ public:
 
     int Paints() const { return painter_.paints; }
 
-    History history;
+    // No floor under the budget of one canvas: on this small canvas the
+    // patches of a few dozen strokes fill it, so drops and replays happen.
+    History history{0};
 
 private:
     void Step(char op) {
@@ -120,6 +123,9 @@ private:
                 break;
             case 'P':
                 Stroke(0, false);
+                break;
+            case 'E':
+                OffCanvasStroke();
                 break;
             case 'O':
                 Stroke(4, true);
@@ -168,7 +174,25 @@ private:
         NewState();
     }
 
+    // A stroke along the canvas's top edge but just outside it, as a drag
+    // beyond the screen is read.
+    void OffCanvasStroke() {
+        history.OpenStroke(painter_.View(), painter_, {0, -5});
+        for (int x = 4; x < width_; x += 4) {
+            StrokePen pen = {0x78FF0000u, 5};
+            PaintStep(painter_.View(), {{x, -5}, pen}, width_, height_);
+            history.ExtendStroke({x, -5}, pen);
+        }
+        history.CloseStroke(painter_.View(), painter_);
+        NewState();
+    }
+
+    // An action that changed no pixel is none: the state stays, and so does
+    // what could be done again.
     void NewState() {
+        if (canvas_ == states_[shown_]) {
+            return;
+        }
         states_.resize(shown_ + 1);
         states_.push_back(canvas_);
         ++shown_;
@@ -202,7 +226,7 @@ private:
         }
         EXPECT_EQ(history.UndoDepth(), done_) << where;
         EXPECT_EQ(history.RedoDepth(), undone_) << where;
-        EXPECT_LE(history.PatchBytes(), canvas_.size() * sizeof(uint32_t)) << where;
+        EXPECT_LE(history.PatchBytes(), history.PatchBudget()) << where;
         ASSERT_EQ(canvas_.size(), states_[shown_].size()) << where;
         size_t wrong = 0;
         for (size_t i = 0; i < canvas_.size(); ++i) {
@@ -236,7 +260,11 @@ TEST(History, EveryUndoAndRedoGivesBackTheStateItLeadsToExactly) {
     } cases[] = {
         {"undo and redo step through crossing strokes", false, "S6 U6 R6 U3 R1"},
         {"nothing to undo or redo is harmless", false, "U2 R2 S2 R3 U5"},
-        {"a press with no move is an action with no pixels", false, "S1 P1 U1 U1 R2"},
+        {"a press with no move is no action", false, "S2 P1 U1 R1 U2 R2"},
+        {"a press with no move keeps what could be redone", false, "S3 U2 P1 R2 U3 R3"},
+        {"a stroke off the canvas is no action", false, "S3 U1 E1 R1 U3 E2 R3"},
+        {"a clear of a cleared canvas is no action", false, "S3 C1 C1 U1 R1 U2 C1 C1 R2 U4"},
+        {"a clear of a cleared canvas keeps what could be redone", false, "S2 C1 S1 U1 C1 R1"},
         {"a new stroke drops what could have been redone", false, "S4 U2 S1 R2 U2 R2"},
         {"a clear is an action, undone to the drawing", false, "S5 C1 U1 R1 U1 S2 U3 R3"},
         {"a stroke left open ends as an action before an undo", false, "S2 O1 U1 U1 R2"},
@@ -260,6 +288,39 @@ TEST(History, PatchesStayWithinOneCanvasOfMemoryAndTheNewestKeepTheirs) {
     EXPECT_LT(script.history.PatchedActions(), script.history.UndoDepth());
     EXPECT_GT(script.history.PatchedActions(), 0u);
     EXPECT_LE(script.history.PatchBytes(), 64u * 48u * 4u);
+}
+
+// On a small screen one canvas holds the patches of only part of the depth;
+// the floor keeps them all, so no undo draws everything again.
+TEST(History, ThePatchBudgetIsOneCanvasOrTheFloorWhicheverIsLarger) {
+    struct Case {
+        int width;
+        int height;
+        size_t floor;
+        size_t budget;
+    } cases[] = {
+        {64, 48, 0, 64 * 48 * 4},
+        {64, 48, 1000, 64 * 48 * 4},
+        {64, 48, 20000, 20000},
+        {64, 48, History::kPatchBudgetFloor, size_t(24) << 20},
+    };
+    for (const Case& c : cases) {
+        History history(c.floor);
+        std::vector<uint32_t> canvas(size_t(c.width) * size_t(c.height), kTint);
+        int width = c.width;
+        int height = c.height;
+        FakePainter painter(canvas, width, height);
+        history.Clear(painter.View(), painter);
+        EXPECT_EQ(history.PatchBudget(), c.budget) << c.width << "x" << c.height << " " << c.floor;
+    }
+
+    Script script(64, 48, true);
+    script.history = History();
+    script.Run("S100");
+    EXPECT_EQ(script.history.PatchedActions(), script.history.UndoDepth());
+    int before = script.Paints();
+    script.Run("U100 R100");
+    EXPECT_EQ(script.Paints(), before);
 }
 
 // What bounds the cost of a key: an undo and a redo with their patches draw

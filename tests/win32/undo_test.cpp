@@ -6,6 +6,7 @@
 
 #include "app/app_state.h"
 #include "app/gdi.h"
+#include "failing_new.h"
 #include "overlay/canvas.h"
 #include "overlay/paint.h"
 #include "overlay/undo.h"
@@ -13,6 +14,35 @@
 namespace {
 
 using Picture = std::vector<uint32_t>;
+
+// What the window manager was last handed for the overlay, pixel by pixel:
+// the presents below write the canvas's pixels here, the whole canvas or
+// the dirty part, as the real ones hand them to the screen.
+Picture screen;
+CanvasRect lastPresented;
+
+void TakeFromCanvas(const RECT& part) {
+    GdiFlush();
+    const auto* pixels = static_cast<const uint32_t*>(gApp.canvas.bits);
+    screen.resize(size_t(gApp.canvas.width) * size_t(gApp.canvas.height));
+    for (LONG y = part.top; y < part.bottom; ++y) {
+        for (LONG x = part.left; x < part.right; ++x) {
+            screen[y * gApp.canvas.width + x] = pixels[y * gApp.canvas.width + x];
+        }
+    }
+    lastPresented = {int(part.left), int(part.top), int(part.right), int(part.bottom)};
+}
+
+BOOL WINAPI PresentWhole(HWND, HDC, POINT*, SIZE* size, HDC, POINT*, COLORREF, BLENDFUNCTION*,
+                         DWORD) {
+    TakeFromCanvas({0, 0, size->cx, size->cy});
+    return TRUE;
+}
+
+BOOL WINAPI PresentPart(HWND, const UPDATELAYEREDWINDOWINFO* info) {
+    TakeFromCanvas(*info->prcDirty);
+    return TRUE;
+}
 
 // On a canvas this small a few dozen crossing brush strokes fill the
 // patches' budget of one canvas, so undos draw the strokes before them again
@@ -29,13 +59,42 @@ protected:
         gApp.canvas = CreateCanvas(kWidth, kHeight);
         OwnedGraphics graphics(OpenCanvasGraphics(gApp.canvas));
         DrawBackdrop(gApp.canvas, graphics);
-        gApp.history = History();
+        // No floor under the patches' budget of one canvas, or nothing
+        // would be let go on so small a canvas.
+        gApp.history = History(0);
     }
 
     void TearDown() override {
+        FailAllocationAfter(-1);
         gApp.history = History();
         ReleaseCanvas(gApp.canvas);
         DestroyWindow(window_);
+        ShowPresentsOnScreen();
+    }
+
+    // The presents fill `screen` instead of the window.
+    static void PresentsToPicture() {
+        gApp.updateLayeredWindow = PresentWhole;
+        gApp.updateLayeredWindowIndirect = PresentPart;
+    }
+
+    static void ShowPresentsOnScreen() {
+        gApp.updateLayeredWindow = ResolveUpdateLayeredWindow();
+        gApp.updateLayeredWindowIndirect = ResolveUpdateLayeredWindowIndirect();
+    }
+
+    // The canvas as it was first made, and the strokes drawn again on it.
+    void StartAgain(int strokes) {
+        ReleaseCanvas(gApp.canvas);
+        gApp.canvas = CreateCanvas(kWidth, kHeight);
+        OwnedGraphics graphics(OpenCanvasGraphics(gApp.canvas));
+        DrawBackdrop(gApp.canvas, graphics);
+        gApp.history = History(0);
+        seed_ = 7;
+        for (int i = 0; i < strokes; ++i) {
+            Stroke();
+        }
+        PresentCanvas(window_);
     }
 
     Picture Shown() const {
@@ -62,17 +121,9 @@ protected:
     // What the display-change handler does to the canvas: kept where it
     // was, cut where the screen shrank, the backdrop's tint where it grew.
     void ResizeCanvas(int width, int height) {
-        ResizeHistory(width, height);
-        Canvas resized = CreateCanvas(width, height);
-        auto* to = static_cast<uint32_t*>(resized.bits);
-        std::fill_n(to, size_t(width) * size_t(height), uint32_t(kBackdropPixel));
-        const auto* from = static_cast<const uint32_t*>(gApp.canvas.bits);
-        for (int y = 0; y < std::min(height, gApp.canvas.height); ++y) {
-            std::copy_n(from + y * gApp.canvas.width, std::min(width, gApp.canvas.width),
-                        to + y * width);
-        }
-        ReleaseCanvas(gApp.canvas);
-        gApp.canvas = resized;
+        ASSERT_TRUE(ResizeCanvasAndHistory(width, height));
+        ASSERT_EQ(gApp.canvas.width, width);
+        ASSERT_EQ(gApp.canvas.height, height);
     }
 
     static Picture Cropped(const Picture& picture, int width, int height, int newWidth,
@@ -146,6 +197,90 @@ TEST_F(UndoTest, ReplaysAfterTheScreenShrankAndGrewStayCut) {
         --shown;
         ASSERT_EQ(Shown(), states[shown]) << "after the undo back to state " << shown;
     }
+}
+
+// A screen too large for any canvas: the display-change handler keeps the
+// canvas and the history as they were, so the next stroke does not find the
+// history at another size and start it afresh, dropping every undo.
+TEST_F(UndoTest, ASizeWithoutACanvasLeavesCanvasAndHistoryAsTheyWere) {
+    std::vector<Picture> states = {Shown()};
+    for (int i = 0; i < 5; ++i) {
+        Stroke();
+        states.push_back(Shown());
+    }
+    UndoOnOverlay(window_);
+    ASSERT_FALSE(ResizeCanvasAndHistory(32000, 32000));
+    EXPECT_EQ(gApp.canvas.width, kWidth);
+    EXPECT_EQ(gApp.canvas.height, kHeight);
+    ASSERT_EQ(Shown(), states[4]);
+    RedoOnOverlay(window_);
+    ASSERT_EQ(Shown(), states[5]) << "the redo went with the size change";
+    Stroke();
+    for (size_t shown = 6; shown-- > 0;) {
+        UndoOnOverlay(window_);
+        ASSERT_EQ(Shown(), states[shown]) << "after the undo back to state " << shown;
+    }
+}
+
+// An undo whose action has no patch draws the canvas again from the base.
+// Should memory run out half-way, the history is given up; the canvas then
+// holds neither the state before nor the one after, and the screen must show
+// what it holds.
+TEST_F(UndoTest, AReplayThatRunsOutOfMemoryShowsTheWholeCanvas) {
+    constexpr int kStrokes = 40;
+    PresentsToPicture();
+    StartAgain(kStrokes);
+    // Which undo draws again, and how many allocations it makes.
+    int replay = 0;
+    long allocations = 0;
+    for (int undo = 1; undo <= kStrokes && !replay; ++undo) {
+        ResetAllocationCount();
+        UndoOnOverlay(window_);
+        if (lastPresented.left == 0 && lastPresented.top == 0 && lastPresented.right == kWidth &&
+            lastPresented.bottom == kHeight) {
+            replay = undo;
+            allocations = AllocationCount();
+        }
+    }
+    ASSERT_GT(replay, 1) << "no undo drew again";
+    ASSERT_GT(allocations, 4);
+
+    StartAgain(kStrokes);
+    for (int undo = 1; undo < replay; ++undo) {
+        UndoOnOverlay(window_);
+    }
+    Picture before = Shown();
+    ASSERT_EQ(screen, before);
+    FailAllocationAfter(allocations / 2);
+    UndoOnOverlay(window_);
+    FailAllocationAfter(-1);
+    EXPECT_EQ(gApp.history.UndoDepth() + gApp.history.RedoDepth(), 0u) << "the history was kept";
+    ASSERT_NE(Shown(), before) << "the replay gave up before it drew";
+    EXPECT_EQ(screen, Shown()) << "the screen does not show what the canvas holds";
+}
+
+// A redo whose action has no patch draws the action again and only then
+// takes its patch; memory that runs out there leaves the action drawn on a
+// canvas the history no longer follows, and the screen must show it.
+TEST_F(UndoTest, ARedoThatRunsOutOfMemoryAfterDrawingShowsTheWholeCanvas) {
+    constexpr int kStrokes = 40;
+    PresentsToPicture();
+    StartAgain(kStrokes);
+    for (int undo = 0; undo < kStrokes; ++undo) {
+        UndoOnOverlay(window_);
+    }
+    // The patches of the newest strokes, taken back first, went first.
+    for (int redo = 1; redo < kStrokes; ++redo) {
+        RedoOnOverlay(window_);
+    }
+    Picture before = Shown();
+    ASSERT_EQ(screen, before);
+    FailAllocationAfter(0);
+    RedoOnOverlay(window_);
+    FailAllocationAfter(-1);
+    EXPECT_EQ(gApp.history.UndoDepth() + gApp.history.RedoDepth(), 0u) << "the history was kept";
+    ASSERT_NE(Shown(), before) << "the redo gave up before it drew";
+    EXPECT_EQ(screen, Shown()) << "the screen does not show what the canvas holds";
 }
 
 }  // namespace

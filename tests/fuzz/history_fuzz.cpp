@@ -1,0 +1,304 @@
+// The history against a plain model that keeps a whole copy of the canvas
+// for every state: strokes, clears, undos, redos and size changes, on a
+// canvas small enough that the patches' budget of one canvas fills after a
+// few strokes, so patches are let go, undos and redos draw again, and past
+// the depth old actions fold into the base.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <vector>
+
+#include "overlay/history.h"
+
+namespace {
+
+using Picture = std::vector<uint32_t>;
+
+constexpr uint32_t kTint = 0x03030000;
+constexpr uint32_t kCleared = 0x01010000;
+// Small, so that a clear's comparison of the whole canvas costs little and
+// the patches' budget of one canvas holds only a few strokes.
+constexpr int kStartWidth = 32;
+constexpr int kStartHeight = 24;
+constexpr int kLargestWidth = 48;
+constexpr int kLargestHeight = 36;
+
+// One channel of a premultiplied source-over blend.
+uint32_t Blend(uint32_t source, uint32_t destination, int shift, uint32_t alpha) {
+    uint32_t over = (destination >> shift & 0xFF) * (255 - alpha) / 255;
+    return std::min<uint32_t>((source >> shift & 0xFF) + over, 255) << shift;
+}
+
+// A translucent square brush: a segment covers the squares of the pen's
+// width centred on the points of the line between its ends, each pixel of
+// them blended once. Strokes build up where their segments overlap, so a
+// replay over the wrong pixels, or a replay twice, gives other bytes.
+class SquarePainter final : public ActionPainter {
+public:
+    SquarePainter(Picture& canvas, int& width, int& height)
+        : canvas_(canvas), width_(width), height_(height) {}
+
+    PixelView View() { return {canvas_.data(), width_, height_}; }
+
+    void Paint(const Action& action) override {
+        int clipWidth = std::min(action.clipWidth, width_);
+        int clipHeight = std::min(action.clipHeight, height_);
+        if (action.kind == ActionKind::Clear) {
+            for (int y = 0; y < clipHeight; ++y) {
+                std::fill_n(canvas_.begin() + y * width_, clipWidth, kCleared);
+            }
+            return;
+        }
+        for (size_t i = 1; i < action.steps.size(); ++i) {
+            Segment(action.steps[i - 1].at, action.steps[i].at, action.steps[i].pen, clipWidth,
+                    clipHeight);
+        }
+    }
+
+    // A segment as the move handler draws it, with nothing cut but the canvas.
+    void Segment(CanvasPoint from, CanvasPoint to, const StrokePen& pen) {
+        Segment(from, to, pen, width_, height_);
+    }
+
+private:
+    struct Span {
+        int left;
+        int right;
+    };
+
+    void Segment(CanvasPoint from, CanvasPoint to, const StrokePen& pen, int clipWidth,
+                 int clipHeight) {
+        // Each row of the segment's box gets the span its squares cover.
+        int half = pen.width / 2;
+        int top = std::min(from.y, to.y) - half;
+        spans_.assign(size_t(std::abs(to.y - from.y) + pen.width), {0, 0});
+        int steps = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y));
+        for (int i = 0; i <= steps; ++i) {
+            int x = (steps ? from.x + (to.x - from.x) * i / steps : from.x) - half;
+            int y = (steps ? from.y + (to.y - from.y) * i / steps : from.y) - half;
+            for (int row = y - top; row < y - top + pen.width; ++row) {
+                Span& span = spans_[size_t(row)];
+                bool empty = span.right <= span.left;
+                span = {empty ? x : std::min(span.left, x),
+                        empty ? x + pen.width : std::max(span.right, x + pen.width)};
+            }
+        }
+        uint32_t alpha = pen.argb >> 24;
+        uint32_t source = alpha << 24;
+        for (int shift = 0; shift < 24; shift += 8) {
+            source |= ((pen.argb >> shift & 0xFF) * alpha / 255) << shift;
+        }
+        for (size_t row = 0; row < spans_.size(); ++row) {
+            int y = top + int(row);
+            if (y < 0 || y >= clipHeight) {
+                continue;
+            }
+            uint32_t* line = canvas_.data() + size_t(y) * size_t(width_);
+            for (int x = std::max(spans_[row].left, 0); x < std::min(spans_[row].right, clipWidth);
+                 ++x) {
+                line[x] = Blend(source, line[x], 0, alpha) | Blend(source, line[x], 8, alpha) |
+                          Blend(source, line[x], 16, alpha) | Blend(source, line[x], 24, alpha);
+            }
+        }
+    }
+
+    std::vector<Span> spans_;
+    Picture& canvas_;
+    int& width_;
+    int& height_;
+};
+
+Picture Cropped(const Picture& picture, int width, int height, int newWidth, int newHeight) {
+    Picture cropped(size_t(newWidth) * size_t(newHeight), kTint);
+    for (int y = 0; y < std::min(height, newHeight); ++y) {
+        std::copy_n(picture.begin() + y * width, std::min(width, newWidth),
+                    cropped.begin() + y * newWidth);
+    }
+    return cropped;
+}
+
+// The history and the model side by side, driven by the fuzzer's bytes.
+class Session {
+public:
+    Session()
+        : history_(0),
+          width_(kStartWidth),
+          height_(kStartHeight),
+          canvas_(size_t(width_) * size_t(height_), kTint),
+          painter_(canvas_, width_, height_),
+          states_{canvas_} {}
+
+    void Run(FuzzedDataProvider& input) {
+        while (input.remaining_bytes() > 0) {
+            // Size changes are rarer than at random: each crops every state
+            // of the model.
+            switch (input.ConsumeIntegralInRange(0, 15)) {
+                case 0:
+                case 1:
+                case 2:
+                    Stroke(input, false);
+                    break;
+                case 3:
+                case 4:
+                case 5:
+                    Stroke(input, true);
+                    break;
+                case 6:
+                case 7:
+                    EndOpenStroke();
+                    history_.Clear(painter_.View(), painter_);
+                    NewState();
+                    break;
+                case 8:
+                case 9:
+                case 10:
+                    EndOpenStroke();
+                    history_.Undo(painter_.View(), painter_);
+                    if (done_ > 0) {
+                        --done_;
+                        ++undone_;
+                        --shown_;
+                    }
+                    break;
+                case 11:
+                case 12:
+                case 13:
+                    EndOpenStroke();
+                    history_.Redo(painter_.View(), painter_);
+                    if (undone_ > 0) {
+                        --undone_;
+                        ++done_;
+                        ++shown_;
+                    }
+                    break;
+                case 14:
+                    Resize(input.ConsumeIntegralInRange(1, kLargestWidth),
+                           input.ConsumeIntegralInRange(1, kLargestHeight));
+                    break;
+                case 15:
+                    // Back to the start's size, so drawings cut by a smaller
+                    // canvas are drawn again on a larger one.
+                    Resize(kStartWidth, kStartHeight);
+                    break;
+            }
+            Check();
+        }
+    }
+
+private:
+    // A stroke of up to seven short segments of random pens, wandering from
+    // a random press, from a press with no move to a scribble; some stay
+    // open for the next step to end. Points may lie off the canvas, as a
+    // drag beyond the screen. A scribble takes its points and pens from one
+    // byte, so that inputs of a few hundred bytes pass the depth.
+    void Stroke(FuzzedDataProvider& input, bool scribble) {
+        EndOpenStroke();
+        CanvasPoint at = Point(input);
+        history_.OpenStroke(painter_.View(), painter_, at);
+        uint32_t seed = scribble ? input.ConsumeIntegral<uint8_t>() : 0;
+        auto next = [&](int lowest, int highest) {
+            if (!scribble) {
+                return input.ConsumeIntegralInRange(lowest, highest);
+            }
+            seed = seed * 1664525u + 1013904223u;
+            return lowest + int((seed >> 8) % uint32_t(highest - lowest + 1));
+        };
+        int segments = next(0, 7);
+        for (int i = 0; i < segments; ++i) {
+            CanvasPoint to = {at.x + next(-8, 8), at.y + next(-8, 8)};
+            uint32_t colour = uint32_t(next(0, 255)) * 0x00010307u & 0x00FFFFFFu;
+            StrokePen pen = {uint32_t(next(0, 255)) << 24 | colour, next(1, 7)};
+            painter_.Segment(at, to, pen);
+            history_.ExtendStroke(to, pen);
+            at = to;
+        }
+        open_ = input.ConsumeBool();
+        if (!open_) {
+            history_.CloseStroke(painter_.View(), painter_);
+            NewState();
+        }
+    }
+
+    CanvasPoint Point(FuzzedDataProvider& input) {
+        return {input.ConsumeIntegralInRange(-6, width_ + 6),
+                input.ConsumeIntegralInRange(-6, height_ + 6)};
+    }
+
+    // The history ends a stroke left open itself at the next step; the model
+    // makes it a state there.
+    void EndOpenStroke() {
+        if (open_) {
+            open_ = false;
+            NewState();
+        }
+    }
+
+    // The caller of a size change ends an open stroke while the canvas still
+    // has its old size.
+    void Resize(int width, int height) {
+        if (open_) {
+            history_.CloseStroke(painter_.View(), painter_);
+            EndOpenStroke();
+        }
+        history_.Resize(width, height, kTint);
+        for (Picture& state : states_) {
+            state = Cropped(state, width_, height_, width, height);
+        }
+        canvas_ = Cropped(canvas_, width_, height_, width, height);
+        width_ = width;
+        height_ = height;
+    }
+
+    // An action that changed no pixel is none: the state stays, and so does
+    // what could be done again. States beyond the depth can never be shown
+    // again and are let go.
+    void NewState() {
+        if (canvas_ == states_[shown_]) {
+            return;
+        }
+        states_.resize(shown_ + 1);
+        states_.push_back(canvas_);
+        ++shown_;
+        done_ = std::min(done_ + 1, History::kDepth);
+        undone_ = 0;
+        while (shown_ > done_) {
+            states_.pop_front();
+            --shown_;
+        }
+    }
+
+    void Check() {
+        if (open_) {
+            return;
+        }
+        if (canvas_ != states_[shown_] || history_.UndoDepth() != done_ ||
+            history_.RedoDepth() != undone_ || history_.PatchBytes() > history_.PatchBudget()) {
+            std::abort();
+        }
+    }
+
+    // No floor under the budget of one canvas.
+    History history_;
+    int width_;
+    int height_;
+    Picture canvas_;
+    SquarePainter painter_;
+    std::deque<Picture> states_;
+    size_t shown_ = 0;
+    size_t done_ = 0;
+    size_t undone_ = 0;
+    bool open_ = false;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzedDataProvider input(data, size);
+    Session session;
+    session.Run(input);
+    return 0;
+}
