@@ -4,5 +4,5 @@
 #include <windows.h>
 
 INT_PTR OnOverlayMouseMove(HWND overlay, WPARAM keyFlags);
-INT_PTR OnOverlayButtonDown();
+INT_PTR OnOverlayButtonDown(WPARAM keyFlags);
 INT_PTR OnOverlayButtonUp();
