@@ -79,6 +79,12 @@ void DrawShape(const Canvas& canvas, ShapeKind kind, POINT from, POINT to, const
         return;
     }
     ShapeBox box = ShapeBoxOf({from.x, from.y}, {to.x, to.y});
+    // A box with no width or no height has its sides on one line, and so has
+    // the ellipse in it: the rasterisers disagree on drawing such a figure at
+    // all, while the line is what the user sees.
+    if (box.width == 0 || box.height == 0) {
+        kind = kind == ShapeKind::Arrow ? kind : ShapeKind::Line;
+    }
     switch (kind) {
         case ShapeKind::Line:
             gdip::GdipDrawLineI(graphics, gdiplusPen, from.x, from.y, to.x, to.y);
@@ -88,6 +94,10 @@ void DrawShape(const Canvas& canvas, ShapeKind kind, POINT from, POINT to, const
                                      box.height);
             break;
         case ShapeKind::Ellipse:
+            // The curve is drawn as many short pieces; on a small ellipse
+            // they meet at sharp angles, where mitred joins would spike
+            // far out of its box.
+            gdip::GdipSetPenLineJoin(gdiplusPen, Gdiplus::LineJoinRound);
             gdip::GdipDrawEllipseI(graphics, gdiplusPen, box.left, box.top, box.width, box.height);
             break;
         case ShapeKind::Arrow:

@@ -37,12 +37,16 @@ CanvasRect ShapeDirtyRect(ShapeKind kind, CanvasPoint from, CanvasPoint to, int 
     if (ShapeIsEmpty(from, to)) {
         return {};
     }
-    CanvasRect rect =
-        SegmentDirtyRect(from, to, 2 * std::max(penWidth, 0), canvasWidth, canvasHeight);
+    // The box of every point first, and only then the cut at the canvas's
+    // edges: a head whose ends both lie off the canvas still reaches onto it.
+    CanvasPoint low = {std::min(from.x, to.x), std::min(from.y, to.y)};
+    CanvasPoint high = {std::max(from.x, to.x), std::max(from.y, to.y)};
     if (kind == ShapeKind::Arrow) {
         ArrowHead head = *ArrowHeadFor(from, to, penWidth);
-        rect = UnionRect(rect, SegmentDirtyRect(head.left, head.right, 2 * std::max(penWidth, 0),
-                                                canvasWidth, canvasHeight));
+        for (CanvasPoint end : {head.left, head.right}) {
+            low = {std::min(low.x, end.x), std::min(low.y, end.y)};
+            high = {std::max(high.x, end.x), std::max(high.y, end.y)};
+        }
     }
-    return rect;
+    return SegmentDirtyRect(low, high, 2 * std::max(penWidth, 0), canvasWidth, canvasHeight);
 }

@@ -116,6 +116,8 @@ TEST(ShapeDirtyRect, HoldsTheWholeFigureGrownByThePenAndClipsToTheCanvas) {
         {ShapeKind::Arrow, {100, 100}, {300, 100}, 15, {83, 53, 318, 148}},
         // And reaches back past a shaft shorter than itself.
         {ShapeKind::Arrow, {100, 100}, {102, 100}, 15, {33, 53, 120, 148}},
+        // A head whose ends both lie off the canvas still reaches onto it.
+        {ShapeKind::Arrow, {1022, 400}, {1020, 400}, 15, {1003, 353, 1024, 448}},
         // Across the canvas's edges it stops there.
         {ShapeKind::Rectangle, {-50, 700}, {100, 800}, 15, {0, 683, 118, 768}},
         // A figure whose two points are one has no pixels.
