@@ -114,8 +114,8 @@ TEST_F(ShapeTest, EveryFigureStaysInsideItsRectangle) {
 TEST(ShapeKeys, TabMovesNoFocusOnTheOverlayAndItsToolbarOnly) {
     HistoryKeyFilter filter;
     auto window = [](HWND owner) {
-        return CreateWindowExA(0, "#32770", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, owner,
-                               nullptr, nullptr, nullptr);
+        return CreateWindowExA(0, "#32770", "", WS_POPUP, 0, 0, 200, 100, owner, nullptr, nullptr,
+                               nullptr);
     };
     HWND overlay = window(nullptr);
     HWND toolbar = window(overlay);
