@@ -219,7 +219,12 @@ def test_tab_moves_no_focus_on_the_toolbar_and_draws_nothing_on_its_own(s):
 
         # On the overlay Tab alone does nothing, and once let go the next
         # stroke is freehand again.
+        # The toolbar's slide-out activates it; the click after it gives
+        # the keys to the overlay.
         s.move(600, 500)
+        zt.wait_for(lambda: bar.rect()[0] == s.width - 3, 5, what='toolbar slid out')
+        s.click(600, 500)
+        _active(s, overlay, 'the overlay after a click')
         s.key('Tab')
         zigzag = [(150, 400), (250, 300), (350, 400)]
         _drag(s, zigzag)
@@ -227,5 +232,6 @@ def test_tab_moves_no_focus_on_the_toolbar_and_draws_nothing_on_its_own(s):
                           'a freehand stroke through its corner')
         assert _max_red(shot, (250, 400)) < 10, 'an ellipse or a line, not the freehand stroke'
         assert shot.px(300, 200) == TINT, 'Tab did something on the overlay'
+        _active(s, overlay, 'the overlay after the stroke')
         s.key('Escape')
         assert app.wait_exit(12) == 0
