@@ -17,6 +17,7 @@
 #include "bench/bench_overlay.h"
 #include "bench/bench_stats.h"
 #include "overlay/canvas.h"
+#include "overlay/paint.h"
 #include "overlay/shapes.h"
 #include "overlay/strokes.h"
 
@@ -116,12 +117,30 @@ int main(int argc, char** argv) {
         whole.push_back(TimedPresent(window, nullptr));
         PumpMessages();
     }
+    // What the handler adds to the present: the figure drawn alone, the
+    // longest of the drag, for each pen.
+    int width = gApp.canvas.width;
+    int height = gApp.canvas.height;
+    POINT from = PointerAt(0, moves, width, height);
+    POINT to = PointerAt(moves, moves, width, height);
+    std::vector<double> penLine;
+    std::vector<double> brushLine;
+    for (int i = 0; i < 40; ++i) {
+        for (ToolMode tool : {ToolMode::Pen, ToolMode::Brush}) {
+            double start = NowMs();
+            DrawShape(gApp.canvas, ShapeKind::Line, from, to, StrokePenFor(tool, 0, gApp.dpi),
+                      nullptr);
+            (tool == ToolMode::Pen ? penLine : brushLine).push_back(NowMs() - start);
+        }
+    }
 
     PrintFigure("line move (pen)", pen.move, pen.floor);
     PrintFigure("line move (brush)", brush.move, brush.floor);
-    std::printf("%-16s %4dx%-4d  whole-canvas update %.2f ms (median of %u)\n", "for scale",
-                gApp.canvas.width, gApp.canvas.height, Quantile(whole, 0.5),
-                unsigned(whole.size()));
+    std::printf(
+        "%-16s %4dx%-4d  whole-canvas update %.2f ms (median of %u); the longest line "
+        "alone %.2f ms (pen), %.2f ms (brush)\n",
+        "for scale", width, height, Quantile(whole, 0.5), unsigned(whole.size()),
+        Quantile(penLine, 0.5), Quantile(brushLine, 0.5));
     std::fflush(stdout);
 
     DestroyWindow(window);
