@@ -22,9 +22,12 @@ void Clip(Gdiplus::GpGraphics* graphics, const RECT* clip) {
 void DrawArrow(Gdiplus::GpGraphics* graphics, Gdiplus::GpPen* pen, POINT from, POINT tip,
                int penWidth) {
     std::optional<ArrowHead> head = ArrowHeadFor({from.x, from.y}, {tip.x, tip.y}, penWidth);
+    if (!head) {
+        return;
+    }
     OwnedPath path;
     gdip::GdipCreatePath(Gdiplus::FillModeWinding, path.out());
-    if (!head || !path) {
+    if (!path) {
         return;
     }
     gdip::GdipAddPathLineI(path, from.x, from.y, tip.x, tip.y);
