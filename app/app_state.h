@@ -31,6 +31,8 @@ struct AppState {
     ToolMode toolMode = ToolMode::Pen;
     int32_t colourIndex = 0;
     bool drawing = false;
+    // The open stroke is a shape, chosen by the keys held at its press.
+    bool drawingShape = false;
     int32_t strokeCounter = 0;
     POINT lastPoint = {0, 0};
     Canvas canvas = {};

@@ -44,6 +44,9 @@ struct GraphicsTraits {
 struct PenTraits {
     static void Release(Gdiplus::GpPen* pen) { gdip::GdipDeletePen(pen); }
 };
+struct PathTraits {
+    static void Release(Gdiplus::GpPath* path) { gdip::GdipDeletePath(path); }
+};
 struct ImageTraits {
     static void Release(Gdiplus::GpImage* image) { gdip::GdipDisposeImage(image); }
 };
@@ -55,6 +58,7 @@ using OwnedIcon = Owned<HICON, IconTraits>;
 using OwnedGraphics = Owned<Gdiplus::GpGraphics*, GraphicsTraits>;
 using OwnedPen = Owned<Gdiplus::GpPen*, PenTraits>;
 using OwnedImage = Owned<Gdiplus::GpImage*, ImageTraits>;
+using OwnedPath = Owned<Gdiplus::GpPath*, PathTraits>;
 
 // A device context from GetDC or GetWindowDC, handed back with ReleaseDC.
 class WindowDc {

@@ -5,14 +5,14 @@
 # Needs what tools/setup-host.sh installs.
 #   bash bench/run-benchmarks.sh
 # BENCH_SIZES="1024x768" and BENCH_RUNS=N (start-ups per size) shorten a run;
-# BENCH_ONLY="stroke" (or undo, capture, startup; several with spaces) runs only those.
+# BENCH_ONLY="stroke" (or shape, undo, capture, startup; several with spaces) runs only those.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 sh "$top/tools/build.sh" > /dev/null
 bin="$top/build/win/bench"
 sizes=${BENCH_SIZES:-1024x768 1920x1080 3840x2160}
 runs=${BENCH_RUNS:-12}
-only=${BENCH_ONLY:-stroke undo capture startup}
+only=${BENCH_ONLY:-stroke shape undo capture startup}
 wanted() { case " $only " in *" $1 "*) return 0 ;; esac; return 1; }
 work=$(mktemp -d /tmp/zintora-bench-XXXXXX)
 export WINEPREFIX="$work/prefix" WINEARCH=win32 WINEDEBUG=-all LC_ALL=zh_CN.UTF-8 \
@@ -71,6 +71,7 @@ for size in $sizes; do
     start_display "$size"
     echo "== $size"
     if wanted stroke; then run "$bin/stroke_bench.exe" 400; fi
+    if wanted shape; then run "$bin/shape_bench.exe" 200; fi
     if wanted undo; then run "$bin/undo_bench.exe" 100 200 300; fi
     use_folder "shots-$size"
     if wanted capture; then run "$bin/capture_bench.exe" 25; fi

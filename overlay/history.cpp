@@ -199,7 +199,7 @@ void History::OpenStroke(PixelView canvas, ActionPainter& painter, CanvasPoint a
 }
 
 void History::ExtendStroke(CanvasPoint to, const StrokePen& pen) {
-    if (!open_) {
+    if (!open_ || open_->kind != ActionKind::Stroke) {
         return;
     }
     CanvasPoint from = open_->steps.back().at;
@@ -219,8 +219,48 @@ void History::CloseStroke(PixelView canvas, ActionPainter& painter) {
         Adopt(canvas);
         return;
     }
+    // A press with no move, or a drag back to the press point, left the
+    // canvas as it was: nothing to take back, nothing to drop from redo.
+    if (stroke.kind == ActionKind::Shape && stroke.area.Empty()) {
+        return;
+    }
     stroke.steps.shrink_to_fit();
     Commit(std::move(stroke), canvas, painter);
+}
+
+void History::OpenShape(PixelView canvas, ActionPainter& painter, ShapeKind kind, CanvasPoint at,
+                        const StrokePen& pen) {
+    CloseStroke(canvas, painter);
+    if (!Fits(canvas)) {
+        Adopt(canvas);
+    }
+    open_.emplace();
+    open_->kind = ActionKind::Shape;
+    open_->shape = kind;
+    open_->steps = {{at, pen}, {at, pen}};
+    open_->clipWidth = width_;
+    open_->clipHeight = height_;
+}
+
+// The shadow holds the canvas as of the press, since nothing but the open
+// shape has drawn since the last action: it is the picture to draw over.
+CanvasRect History::DragShape(PixelView canvas, ActionPainter& painter, CanvasPoint to) {
+    if (!open_ || open_->kind != ActionKind::Shape) {
+        return {};
+    }
+    if (!Fits(canvas)) {
+        open_.reset();
+        return {};
+    }
+    CanvasRect old = open_->area;
+    CopyRect(shadow_.data(), canvas.pixels, width_, old);
+    StrokeStep& end = open_->steps.back();
+    end.at = to;
+    open_->area = Intersect(
+        ShapeDirtyRect(open_->shape, open_->steps.front().at, to, end.pen.width, width_, height_),
+        Whole(open_->clipWidth, open_->clipHeight));
+    painter.Paint(*open_);
+    return UnionRect(old, open_->area);
 }
 
 void History::Clear(PixelView canvas, ActionPainter& painter) {

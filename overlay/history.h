@@ -11,6 +11,7 @@
 
 #include "app/tools.h"
 #include "overlay/dirty_rect.h"
+#include "overlay/shapes.h"
 
 // A top-down picture of 32-bit pixels, rows `width` pixels apart, as the
 // canvas's DIB section holds it.
@@ -70,7 +71,7 @@ private:
     std::vector<uint32_t> literals_;
 };
 
-enum class ActionKind : uint8_t { Stroke, Clear };
+enum class ActionKind : uint8_t { Stroke, Clear, Shape };
 
 // A point of a stroke and the pen that drew the segment ending there; the
 // first point of a stroke is its press, and its pen draws nothing.
@@ -79,12 +80,14 @@ struct StrokeStep {
     StrokePen pen;
 };
 
-// One thing the user can take back: a stroke, from press to release, or a
-// clear of the whole canvas.
+// One thing the user can take back: a stroke, from press to release, a
+// shape, or a clear of the whole canvas.
 struct Action {
     ActionKind kind = ActionKind::Stroke;
-    // A stroke's points as the handler read them, each with the pen used.
+    // A stroke's points as the handler read them, each with the pen used. A
+    // shape has two: its press, and where its figure ends with the pen.
     std::vector<StrokeStep> steps;
+    ShapeKind shape = ShapeKind::Line;
     // The part of the canvas the action can have changed.
     CanvasRect area = {};
     // The smallest canvas the action has lived on: where the screen shrank,
@@ -142,8 +145,19 @@ public:
     // Records a segment the handler has drawn from the last point to `to`.
     void ExtendStroke(CanvasPoint to, const StrokePen& pen);
     bool StrokeOpen() const { return open_.has_value(); }
-    // Closes the open stroke as an action; nothing when none is open.
+    // Closes the open stroke or shape as an action; nothing when none is
+    // open, and no action for a shape that has no figure.
     void CloseStroke(PixelView canvas, ActionPainter& painter);
+
+    // Opens a shape at the press, drawn with `pen` from `at` to wherever
+    // DragShape takes its other end. A stroke left open is closed first.
+    void OpenShape(PixelView canvas, ActionPainter& painter, ShapeKind kind, CanvasPoint at,
+                   const StrokePen& pen);
+    // Moves the open shape's other end to `to`: where its last figure lay the
+    // canvas gets back what it held at the press, and the new figure is drawn
+    // over that. Gives the part of the canvas that changed; empty when no
+    // shape is open.
+    CanvasRect DragShape(PixelView canvas, ActionPainter& painter, CanvasPoint to);
 
     // Clears the whole canvas through the painter, as an action.
     void Clear(PixelView canvas, ActionPainter& painter);

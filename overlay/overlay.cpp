@@ -146,7 +146,7 @@ INT_PTR CALLBACK OverlayProc(HWND overlay, UINT message, WPARAM wParam, LPARAM l
         // The dialog class asks for double clicks, so a quick second press
         // on the same spot comes as one; it opens a stroke all the same.
         case WM_LBUTTONDBLCLK:
-            return OnOverlayButtonDown();
+            return OnOverlayButtonDown(wParam);
         case WM_LBUTTONUP:
             return OnOverlayButtonUp();
         case WM_DISPLAYCHANGE:

@@ -5,6 +5,7 @@
 #include "overlay/canvas.h"
 #include "overlay/dirty_rect.h"
 #include "overlay/paint.h"
+#include "overlay/shape_stroke.h"
 #include "overlay/undo.h"
 
 namespace {
@@ -57,6 +58,10 @@ INT_PTR OnOverlayMouseMove(HWND overlay, WPARAM keyFlags) {
         return 0;
     }
     POINT current = CursorPosition();
+    if (gApp.drawingShape) {
+        DragShapeToCursor(overlay, current);
+        return 0;
+    }
     StrokePen stroke = StrokePenFor(gApp.toolMode, gApp.colourIndex, gApp.dpi);
     DrawStrokeSegment(gApp.canvas, current, gApp.lastPoint, stroke, nullptr);
     ExtendStrokeAction(current, stroke);
@@ -70,10 +75,13 @@ INT_PTR OnOverlayMouseMove(HWND overlay, WPARAM keyFlags) {
     return 0;
 }
 
-INT_PTR OnOverlayButtonDown() {
+INT_PTR OnOverlayButtonDown(WPARAM keyFlags) {
     gApp.drawing = true;
     gApp.lastPoint = CursorPosition();
-    OpenStrokeAction(gApp.lastPoint);
+    gApp.drawingShape = OpenShapeForKeys(keyFlags, gApp.lastPoint);
+    if (!gApp.drawingShape) {
+        OpenStrokeAction(gApp.lastPoint);
+    }
     return 1;
 }
 

@@ -27,6 +27,11 @@ public:
             ClearCanvas(canvas, cut);
             return;
         }
+        if (action.kind == ActionKind::Shape) {
+            DrawShape(canvas, action.shape, ToPoint(action.steps.front().at),
+                      ToPoint(action.steps.back().at), action.steps.back().pen, cut);
+            return;
+        }
         for (size_t i = 1; i < action.steps.size(); ++i) {
             DrawStrokeSegment(canvas, ToPoint(action.steps[i].at), ToPoint(action.steps[i - 1].at),
                               action.steps[i].pen, cut);
@@ -100,12 +105,25 @@ HWND OverlayTakingKeysOf(HWND target) {
     return GetWindow(owner, GW_OWNER) ? nullptr : owner;
 }
 
+// Tab chooses the ellipse for a press on the overlay and does nothing else
+// there or on the toolbar: its press, its release and its character. The
+// key's state still follows it, since the queue updates it as it hands the
+// message out, before any filter.
+bool IsTabKeyMessage(const MSG& message) {
+    return (message.message == WM_KEYDOWN || message.message == WM_KEYUP ||
+            message.message == WM_CHAR) &&
+           message.wParam == VK_TAB;
+}
+
 // The dialog manager hands every message of the dialog loop here before it
 // looks at it: a key it would take for itself is seen first, and one taken
 // here never becomes a character.
 LRESULT CALLBACK FilterDialogMessage(int code, WPARAM wParam, LPARAM lParam) {
     if (code == MSGF_DIALOGBOX && lParam) {
         const MSG& message = *reinterpret_cast<const MSG*>(lParam);
+        if (IsTabKeyMessage(message) && OverlayTakingKeysOf(message.hwnd)) {
+            return 1;
+        }
         HWND overlay = message.message == WM_KEYDOWN ? OverlayTakingKeysOf(message.hwnd) : nullptr;
         if (overlay) {
             switch (DecodeHistoryKey(unsigned(message.wParam), KeyHeld(VK_CONTROL),
@@ -138,6 +156,18 @@ void ExtendStrokeAction(POINT to, const StrokePen& pen) {
 void CloseStrokeAction() {
     CanvasPainter painter;
     Guarded([&] { gApp.history.CloseStroke(CanvasView(), painter); });
+}
+
+void OpenShapeAction(ShapeKind kind, POINT at, const StrokePen& pen) {
+    CanvasPainter painter;
+    Guarded([&] { gApp.history.OpenShape(CanvasView(), painter, kind, {at.x, at.y}, pen); });
+}
+
+CanvasRect DragShapeAction(POINT to) {
+    CanvasPainter painter;
+    CanvasRect changed = {};
+    Guarded([&] { changed = gApp.history.DragShape(CanvasView(), painter, {to.x, to.y}); });
+    return changed;
 }
 
 void ClearCanvasAsAction() {

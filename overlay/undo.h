@@ -5,12 +5,20 @@
 #include <windows.h>
 
 #include "app/tools.h"
+#include "overlay/dirty_rect.h"
+#include "overlay/shapes.h"
 
 // A stroke as the history keeps it: opened at the press, a step for every
 // segment drawn, closed at the release or when the button is found up.
 void OpenStrokeAction(POINT at);
 void ExtendStrokeAction(POINT to, const StrokePen& pen);
 void CloseStrokeAction();
+
+// A shape as the history keeps it: opened at the press, its figure drawn
+// anew to every point the pointer reaches, closed like a stroke. The drag
+// gives the part of the canvas that changed.
+void OpenShapeAction(ShapeKind kind, POINT at, const StrokePen& pen);
+CanvasRect DragShapeAction(POINT to);
 
 // Clears the canvas as an action that can be taken back; an open stroke
 // ends first.
@@ -31,7 +39,8 @@ bool ResizeCanvasAndHistory(int width, int height);
 
 // Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z on the overlay or the toolbar, seen in the
 // dialog loop before the dialog manager takes keys for its own use, for as
-// long as the object lives on this thread.
+// long as the object lives on this thread. Tab, held there to draw an
+// ellipse, is kept from the dialog manager, which would move the focus.
 class HistoryKeyFilter {
 public:
     HistoryKeyFilter();

@@ -31,6 +31,18 @@ void PaintStep(PixelView canvas, const StrokeStep& step, int clipWidth, int clip
     }
 }
 
+// A shape's figure as the fake draws it: a step at each of its two points,
+// nothing when they are one.
+void PaintShape(PixelView canvas, const Action& shape, int clipWidth, int clipHeight) {
+    const StrokeStep& from = shape.steps.front();
+    const StrokeStep& to = shape.steps.back();
+    if (ShapeIsEmpty(from.at, to.at)) {
+        return;
+    }
+    PaintStep(canvas, {from.at, to.pen}, clipWidth, clipHeight);
+    PaintStep(canvas, to, clipWidth, clipHeight);
+}
+
 class FakePainter final : public ActionPainter {
 public:
     explicit FakePainter(std::vector<uint32_t>& canvas, int& width, int& height)
@@ -46,6 +58,10 @@ public:
             for (int y = 0; y < clipHeight; ++y) {
                 std::fill_n(canvas_.begin() + y * width_, clipWidth, kCleared);
             }
+            return;
+        }
+        if (action.kind == ActionKind::Shape) {
+            PaintShape(View(), action, clipWidth, clipHeight);
             return;
         }
         for (size_t i = 1; i < action.steps.size(); ++i) {
@@ -78,9 +94,11 @@ public:
     }
 
     // Runs words such as "S12" (twelve strokes), "P1" (a press with no move),
-    // "E1" (a stroke whose segments all lie off the canvas),
-    // "O1" (a stroke left open), "C1" (a clear), "U3" (three undos), "R2"
-    // (two redos), "Z40x30" (the canvas's new size), checking after each.
+    // "E1" (a stroke whose segments all lie off the canvas), "O1" (a stroke
+    // left open), "G2" (two shapes dragged about), "Q1" (a shape pressed
+    // without a move), "B1" (a shape dragged back to its press), "H1" (a
+    // shape left open), "C1" (a clear), "U3" (three undos), "R2" (two
+    // redos), "Z40x30" (the canvas's new size), checking after each.
     void Run(const std::string& words) {
         std::istringstream in(words);
         std::string word;
@@ -129,6 +147,18 @@ private:
                 break;
             case 'O':
                 Stroke(4, true);
+                break;
+            case 'G':
+                Shape(4, Ending::Elsewhere);
+                break;
+            case 'Q':
+                Shape(0, Ending::Elsewhere);
+                break;
+            case 'B':
+                Shape(3, Ending::AtThePress);
+                break;
+            case 'H':
+                Shape(3, Ending::LeftOpen);
                 break;
             case 'C':
                 history.Clear(painter_.View(), painter_);
@@ -185,6 +215,55 @@ private:
         }
         history.CloseStroke(painter_.View(), painter_);
         NewState();
+    }
+
+    enum class Ending { Elsewhere, AtThePress, LeftOpen };
+
+    // A shape dragged through random points, each drag checked: the canvas
+    // must hold what it held at the press with only the last figure over
+    // it, and the part said to have changed must hold every changed pixel.
+    void Shape(int drags, Ending ending) {
+        static constexpr int kWidths[] = {1, 5, 15};
+        CanvasPoint at = {int(Next() % uint32_t(width_)), int(Next() % uint32_t(height_))};
+        StrokePen pen = {0x78000000u | (Next() & 0xFFFFFF), kWidths[Next() % 3]};
+        Action figure;
+        figure.kind = ActionKind::Shape;
+        figure.shape = ShapeKind(Next() % 4);
+        figure.steps = {{at, pen}, {at, pen}};
+        history.OpenShape(painter_.View(), painter_, figure.shape, at, pen);
+        const std::vector<uint32_t> pressed = canvas_;
+        for (int i = 0; i <= drags; ++i) {
+            CanvasPoint to = {int(Next() % uint32_t(width_ + 6)) - 3,
+                              int(Next() % uint32_t(height_ + 6)) - 3};
+            if (i == drags) {
+                if (ending != Ending::AtThePress) {
+                    break;
+                }
+                to = at;
+            }
+            figure.steps.back().at = to;
+            std::vector<uint32_t> before = canvas_;
+            CanvasRect changed = history.DragShape(painter_.View(), painter_, to);
+            std::vector<uint32_t> expected = pressed;
+            PaintShape({expected.data(), width_, height_}, figure, width_, height_);
+            ASSERT_EQ(canvas_, expected) << "drag " << i;
+            for (int y = 0; y < height_; ++y) {
+                for (int x = 0; x < width_; ++x) {
+                    bool inside = x >= changed.left && x < changed.right && y >= changed.top &&
+                                  y < changed.bottom;
+                    ASSERT_TRUE(inside || before[y * width_ + x] == canvas_[y * width_ + x])
+                        << "drag " << i << " changed " << x << "," << y << " outside its part";
+                }
+            }
+        }
+        if (ending == Ending::LeftOpen) {
+            open_ = !ShapeIsEmpty(at, figure.steps.back().at);
+            return;
+        }
+        history.CloseStroke(painter_.View(), painter_);
+        if (!ShapeIsEmpty(at, figure.steps.back().at)) {
+            NewState();
+        }
     }
 
     // An action that changed no pixel is none: the state stays, and so does
@@ -272,6 +351,10 @@ TEST(History, EveryUndoAndRedoGivesBackTheStateItLeadsToExactly) {
         {"a stroke left open ends before the next press", false, "O1 S1 U2 R2"},
         {"the last 100 are kept, the older folded in", false, "S105 U101 R101 U100"},
         {"clears fold in like strokes", false, "S40 C1 S40 C1 S30 U100 R100"},
+        {"a shape is one action among strokes", false, "S3 G4 U5 R3 S1 G2 U4 R4"},
+        {"a shape without a figure is no action and keeps redo", false, "S3 G2 U2 Q2 B2 R2 U4"},
+        {"a shape left open ends before an undo", false, "S2 H1 U1 R1 H1 S1 U3 R3"},
+        {"shapes fold in and replay from the base", true, "G60 S60 U100 R100"},
         {"patches over their budget go, the oldest first", true, "S150 U100 R50 S3 U60"},
         {"a clear over its budget is drawn again from the base", true, "S20 C1 U1 R1 S120 U100"},
     };

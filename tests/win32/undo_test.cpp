@@ -118,6 +118,31 @@ protected:
         CloseStrokeAction();
     }
 
+    // A shape as the handlers draw it: opened at the press, dragged about,
+    // closed at the release. The canvas must then hold what it held at the
+    // press with the last figure drawn once over it.
+    void Shape() {
+        StrokePen pen = StrokePenFor(ToolMode(1 + Next() % 3), int(Next() % 30), kReferenceDpi);
+        auto kind = ShapeKind(Next() % 4);
+        POINT at = {LONG(Next() % kWidth), LONG(Next() % kHeight)};
+        Picture pressed = Shown();
+        OpenShapeAction(kind, at, pen);
+        POINT to = at;
+        for (int i = 0; i < 6; ++i) {
+            to = {LONG(Next() % (kWidth + 10)) - 5, LONG(Next() % (kHeight + 10)) - 5};
+            DragShapeAction(to);
+        }
+        CloseStrokeAction();
+
+        Canvas once = CreateCanvas(kWidth, kHeight);
+        std::copy(pressed.begin(), pressed.end(), static_cast<uint32_t*>(once.bits));
+        DrawShape(once, kind, at, to, pen, nullptr);
+        const auto* drawn = static_cast<const uint32_t*>(once.bits);
+        EXPECT_EQ(Shown(), Picture(drawn, drawn + kWidth * kHeight))
+            << "not the last figure over the canvas of the press";
+        ReleaseCanvas(once);
+    }
+
     // What the display-change handler does to the canvas: kept where it
     // was, cut where the screen shrank, the backdrop's tint where it grew.
     void ResizeCanvas(int width, int height) {
@@ -161,6 +186,32 @@ TEST_F(UndoTest, EveryStateComesBackByteForByteThroughReplaysAndFolds) {
     ASSERT_EQ(gApp.history.UndoDepth(), History::kDepth);
     ASSERT_LT(gApp.history.PatchedActions(), History::kDepth) << "no replay would be tested";
 
+    for (size_t shown = states.size() - 1; shown > states.size() - 1 - History::kDepth;) {
+        UndoOnOverlay(window_);
+        --shown;
+        ASSERT_EQ(Shown(), states[shown]) << "after the undo back to state " << shown;
+    }
+    for (size_t shown = states.size() - 1 - History::kDepth; shown < states.size() - 1;) {
+        RedoOnOverlay(window_);
+        ++shown;
+        ASSERT_EQ(Shown(), states[shown]) << "after the redo to state " << shown;
+    }
+}
+
+// Shapes among strokes: each is one action, and its replay draws the very
+// figure the rubber band left.
+TEST_F(UndoTest, ShapesComeBackByteForByteAmongStrokesThroughReplays) {
+    std::vector<Picture> states = {Shown()};
+    for (int i = 0; i < 120; ++i) {
+        if (i % 3 == 0) {
+            Shape();
+        } else {
+            Stroke();
+        }
+        states.push_back(Shown());
+    }
+    ASSERT_EQ(gApp.history.UndoDepth(), History::kDepth);
+    ASSERT_LT(gApp.history.PatchedActions(), History::kDepth) << "no replay would be tested";
     for (size_t shown = states.size() - 1; shown > states.size() - 1 - History::kDepth;) {
         UndoOnOverlay(window_);
         --shown;

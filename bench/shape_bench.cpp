@@ -1,0 +1,149 @@
+// The cost of one move of a rubber-band line (Shift held at the press) as
+// the overlay handles it, beside its floor at the current screen size: the
+// bare layered update of the same rectangle, the old and the new figure's
+// together, which is what the handler hands the window manager. The line
+// runs from a press at the left across the whole screen, so the rectangle
+// grows to the screen's width; the bare update of the whole canvas is
+// printed beside it for scale.
+#include <windows.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/gdi.h"
+#include "bench/bench_overlay.h"
+#include "bench/bench_stats.h"
+#include "overlay/canvas.h"
+#include "overlay/paint.h"
+#include "overlay/shapes.h"
+#include "overlay/strokes.h"
+
+namespace {
+
+// The pointer's way across the screen, from the press at the left edge to
+// the right one, waving up and down a little as a hand does.
+POINT PointerAt(int i, int moves, int width, int height) {
+    double along = double(i) / double(moves);
+    return {width / 20 + int(along * width * 0.9),
+            height / 2 + int(height / 8 * std::sin(along * 12.0))};
+}
+
+double TimedPresent(HWND window, const RECT* dirty) {
+    POINT origin = {0, 0};
+    POINT source = {0, 0};
+    SIZE size = {gApp.canvas.width, gApp.canvas.height};
+    UPDATELAYEREDWINDOWINFO info = {};
+    info.cbSize = sizeof info;
+    info.pptDst = &origin;
+    info.psize = &size;
+    info.hdcSrc = gApp.canvas.dc;
+    info.pptSrc = &source;
+    info.pblend = &gApp.overlayBlend;
+    info.dwFlags = ULW_ALPHA;
+    info.prcDirty = dirty;
+    double start = NowMs();
+    gApp.updateLayeredWindowIndirect(window, &info);
+    return NowMs() - start;
+}
+
+struct Figures {
+    std::vector<double> move;
+    std::vector<double> floor;
+    std::vector<double> whole;
+};
+
+// One drag with the tool's pen: press, `moves` moves each beside the bare
+// update of its rectangle, release.
+void Drag(HWND window, ToolMode tool, int moves, Figures& figures) {
+    gApp.toolMode = tool;
+    int width = gApp.canvas.width;
+    int height = gApp.canvas.height;
+    int penWidth = StrokePenFor(tool, 0, gApp.dpi).width;
+    POINT press = PointerAt(0, moves, width, height);
+    SetCursorPos(press.x, press.y);
+    OnOverlayButtonDown(MK_LBUTTON | MK_SHIFT);
+    CanvasRect shown = {};
+    for (int i = 1; i <= moves; ++i) {
+        POINT to = PointerAt(i, moves, width, height);
+        CanvasRect figure = ShapeDirtyRect(ShapeKind::Line, {press.x, press.y}, {to.x, to.y},
+                                           penWidth, width, height);
+        CanvasRect both = UnionRect(shown, figure);
+        RECT dirty = {both.left, both.top, both.right, both.bottom};
+        shown = figure;
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((turn == 0) == (i % 2 == 0)) {
+                SetCursorPos(to.x, to.y);
+                double start = NowMs();
+                OnOverlayMouseMove(window, MK_LBUTTON);
+                figures.move.push_back(NowMs() - start);
+            } else {
+                figures.floor.push_back(TimedPresent(window, &dirty));
+            }
+        }
+        PumpMessages();
+    }
+    // Every fifth release writes a capture; the bench's write none.
+    gApp.strokeCounter = 0;
+    OnOverlayButtonUp();
+    PumpMessages();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int moves = argc > 1 ? std::atoi(argv[1]) : 200;
+    GdiplusSession gdiplus(&gApp.gdiplusToken);
+    HWND window = OpenBenchOverlay("ZintoraShapeBench");
+    if (!gApp.updateLayeredWindowIndirect) {
+        std::printf("UpdateLayeredWindowIndirect is missing: nothing to compare\n");
+        return 1;
+    }
+
+    Figures pen;
+    Figures brush;
+    // The first press makes the history's two pictures of the canvas; a
+    // drag before the timed ones keeps that out of them.
+    Drag(window, ToolMode::Pen, 10, pen);
+    pen = {};
+    for (int round = 0; round < 2; ++round) {
+        Drag(window, ToolMode::Pen, moves, pen);
+        Drag(window, ToolMode::Brush, moves, brush);
+    }
+    std::vector<double> whole;
+    for (int i = 0; i < 40; ++i) {
+        whole.push_back(TimedPresent(window, nullptr));
+        PumpMessages();
+    }
+    // What the handler adds to the present: the figure drawn alone, the
+    // longest of the drag, for each pen.
+    int width = gApp.canvas.width;
+    int height = gApp.canvas.height;
+    POINT from = PointerAt(0, moves, width, height);
+    POINT to = PointerAt(moves, moves, width, height);
+    std::vector<double> penLine;
+    std::vector<double> brushLine;
+    for (int i = 0; i < 40; ++i) {
+        for (ToolMode tool : {ToolMode::Pen, ToolMode::Brush}) {
+            double start = NowMs();
+            DrawShape(gApp.canvas, ShapeKind::Line, from, to, StrokePenFor(tool, 0, gApp.dpi),
+                      nullptr);
+            (tool == ToolMode::Pen ? penLine : brushLine).push_back(NowMs() - start);
+        }
+    }
+
+    PrintFigure("line move (pen)", pen.move, pen.floor);
+    PrintFigure("line move (brush)", brush.move, brush.floor);
+    std::printf(
+        "%-16s %4dx%-4d  whole-canvas update %.2f ms (median of %u); the longest line "
+        "alone %.2f ms (pen), %.2f ms (brush)\n",
+        "for scale", width, height, Quantile(whole, 0.5), unsigned(whole.size()),
+        Quantile(penLine, 0.5), Quantile(brushLine, 0.5));
+    std::fflush(stdout);
+
+    DestroyWindow(window);
+    ReleaseCanvas(gApp.canvas);
+    return 0;
+}

@@ -1,0 +1,37 @@
+#include "overlay/shape_stroke.h"
+
+#include <optional>
+
+#include "app/app_state.h"
+#include "overlay/canvas.h"
+#include "overlay/shapes.h"
+#include "overlay/undo.h"
+
+namespace {
+
+// The queue's state, as of the press that was just taken from it, knows a
+// Tab pressed while this thread had the keyboard; the live state knows one
+// pressed while another program had it, before the press activated the
+// overlay.
+bool TabHeld() {
+    return (GetKeyState(VK_TAB) & 0x8000) != 0 || (GetAsyncKeyState(VK_TAB) & 0x8000) != 0;
+}
+
+}  // namespace
+
+bool OpenShapeForKeys(WPARAM keyFlags, POINT at) {
+    // The press's own flags tell Shift and Ctrl as they were when it happened.
+    std::optional<ShapeKind> kind =
+        ShapeForKeys((keyFlags & MK_SHIFT) != 0, (keyFlags & MK_CONTROL) != 0, TabHeld());
+    if (!kind) {
+        return false;
+    }
+    OpenShapeAction(*kind, at, StrokePenFor(gApp.toolMode, gApp.colourIndex, gApp.dpi));
+    return true;
+}
+
+void DragShapeToCursor(HWND overlay, POINT cursor) {
+    // Only the old figure's place and the new one's go to the window
+    // manager, so a move costs what the figure covers.
+    PresentCanvasRect(overlay, DragShapeAction(cursor));
+}
