@@ -17,6 +17,20 @@ void Clip(Gdiplus::GpGraphics* graphics, const RECT* clip) {
     }
 }
 
+// Strokes and shapes are drawn alike: anti-aliased, in the tool's width and
+// colour, nothing outside the clip. False when either object is missing.
+bool PrepareToDraw(Gdiplus::GpGraphics* graphics, const RECT* clip, const StrokePen& pen,
+                   OwnedPen& gdiplusPen) {
+    if (!graphics) {
+        return false;
+    }
+    Clip(graphics, clip);
+    gdip::GdipSetSmoothingMode(graphics, Gdiplus::SmoothingModeAntiAlias);
+    gdip::GdipCreatePen1(pen.argb, static_cast<Gdiplus::REAL>(pen.width), Gdiplus::UnitWorld,
+                         gdiplusPen.out());
+    return static_cast<bool>(gdiplusPen);
+}
+
 // The shaft and the head's two sides as two figures of one path, so that
 // one call draws them and the tip is covered once.
 void DrawArrow(Gdiplus::GpGraphics* graphics, Gdiplus::GpPen* pen, POINT from, POINT tip,
@@ -43,15 +57,8 @@ void DrawArrow(Gdiplus::GpGraphics* graphics, Gdiplus::GpPen* pen, POINT from, P
 void DrawStrokeSegment(const Canvas& canvas, POINT from, POINT to, const StrokePen& pen,
                        const RECT* clip) {
     OwnedGraphics graphics(OpenCanvasGraphics(canvas));
-    if (!graphics) {
-        return;
-    }
-    Clip(graphics, clip);
-    gdip::GdipSetSmoothingMode(graphics, Gdiplus::SmoothingModeAntiAlias);
     OwnedPen gdiplusPen;
-    gdip::GdipCreatePen1(pen.argb, static_cast<Gdiplus::REAL>(pen.width), Gdiplus::UnitWorld,
-                         gdiplusPen.out());
-    if (gdiplusPen) {
+    if (PrepareToDraw(graphics, clip, pen, gdiplusPen)) {
         gdip::GdipDrawLineI(graphics, gdiplusPen, from.x, from.y, to.x, to.y);
     }
 }
@@ -70,15 +77,8 @@ void DrawShape(const Canvas& canvas, ShapeKind kind, POINT from, POINT to, const
         return;
     }
     OwnedGraphics graphics(OpenCanvasGraphics(canvas));
-    if (!graphics) {
-        return;
-    }
-    Clip(graphics, clip);
-    gdip::GdipSetSmoothingMode(graphics, Gdiplus::SmoothingModeAntiAlias);
     OwnedPen gdiplusPen;
-    gdip::GdipCreatePen1(pen.argb, static_cast<Gdiplus::REAL>(pen.width), Gdiplus::UnitWorld,
-                         gdiplusPen.out());
-    if (!gdiplusPen) {
+    if (!PrepareToDraw(graphics, clip, pen, gdiplusPen)) {
         return;
     }
     ShapeBox box = ShapeBoxOf({from.x, from.y}, {to.x, to.y});

@@ -102,6 +102,24 @@ protected:
         return Picture(pixels, pixels + size_t(gApp.canvas.width) * size_t(gApp.canvas.height));
     }
 
+    // `states` holds the canvas after each action, the last one shown now:
+    // every state the depth reaches must come back exactly, by undo and then
+    // by redo, with at least one action drawn again rather than patched.
+    void ExpectEveryStateBackThroughReplays(const std::vector<Picture>& states) {
+        ASSERT_EQ(gApp.history.UndoDepth(), History::kDepth);
+        ASSERT_LT(gApp.history.PatchedActions(), History::kDepth) << "no replay would be tested";
+        for (size_t shown = states.size() - 1; shown > states.size() - 1 - History::kDepth;) {
+            UndoOnOverlay(window_);
+            --shown;
+            ASSERT_EQ(Shown(), states[shown]) << "after the undo back to state " << shown;
+        }
+        for (size_t shown = states.size() - 1 - History::kDepth; shown < states.size() - 1;) {
+            RedoOnOverlay(window_);
+            ++shown;
+            ASSERT_EQ(Shown(), states[shown]) << "after the redo to state " << shown;
+        }
+    }
+
     // A brush stroke as the move handler draws it: segment by segment, each
     // a few pixels long, wandering across the canvas and over the others.
     void Stroke() {
@@ -183,19 +201,7 @@ TEST_F(UndoTest, EveryStateComesBackByteForByteThroughReplaysAndFolds) {
         }
         states.push_back(Shown());
     }
-    ASSERT_EQ(gApp.history.UndoDepth(), History::kDepth);
-    ASSERT_LT(gApp.history.PatchedActions(), History::kDepth) << "no replay would be tested";
-
-    for (size_t shown = states.size() - 1; shown > states.size() - 1 - History::kDepth;) {
-        UndoOnOverlay(window_);
-        --shown;
-        ASSERT_EQ(Shown(), states[shown]) << "after the undo back to state " << shown;
-    }
-    for (size_t shown = states.size() - 1 - History::kDepth; shown < states.size() - 1;) {
-        RedoOnOverlay(window_);
-        ++shown;
-        ASSERT_EQ(Shown(), states[shown]) << "after the redo to state " << shown;
-    }
+    ExpectEveryStateBackThroughReplays(states);
 }
 
 // Shapes among strokes: each is one action, and its replay draws the very
@@ -210,18 +216,7 @@ TEST_F(UndoTest, ShapesComeBackByteForByteAmongStrokesThroughReplays) {
         }
         states.push_back(Shown());
     }
-    ASSERT_EQ(gApp.history.UndoDepth(), History::kDepth);
-    ASSERT_LT(gApp.history.PatchedActions(), History::kDepth) << "no replay would be tested";
-    for (size_t shown = states.size() - 1; shown > states.size() - 1 - History::kDepth;) {
-        UndoOnOverlay(window_);
-        --shown;
-        ASSERT_EQ(Shown(), states[shown]) << "after the undo back to state " << shown;
-    }
-    for (size_t shown = states.size() - 1 - History::kDepth; shown < states.size() - 1;) {
-        RedoOnOverlay(window_);
-        ++shown;
-        ASSERT_EQ(Shown(), states[shown]) << "after the redo to state " << shown;
-    }
+    ExpectEveryStateBackThroughReplays(states);
 }
 
 TEST_F(UndoTest, ReplaysAfterTheScreenShrankAndGrewStayCut) {
