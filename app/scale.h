@@ -4,17 +4,8 @@
 
 constexpr int kReferenceDpi = 96;
 
-// px * dpi / 96 to the nearest pixel, halves away from zero, as MulDiv
-// rounds; exactly px at 96 DPI.
-constexpr int Scaled(int px, int dpi) {
-    long long product = static_cast<long long>(px) * dpi;
-    long long half = kReferenceDpi / 2;
-    return static_cast<int>(product >= 0 ? (product + half) / kReferenceDpi
-                                         : -((-product + half) / kReferenceDpi));
-}
-
-// A length laid out at one DPI, at another: px * toDpi / fromDpi rounded as
-// Scaled rounds.
+// A length laid out at one DPI, at another: px * toDpi / fromDpi to the
+// nearest pixel, halves away from zero, as MulDiv rounds.
 constexpr int Rescaled(int px, int toDpi, int fromDpi) {
     if (fromDpi <= 0) {
         return px;
@@ -23,4 +14,9 @@ constexpr int Rescaled(int px, int toDpi, int fromDpi) {
     long long half = fromDpi / 2;
     return static_cast<int>(product >= 0 ? (product + half) / fromDpi
                                          : -((-product + half) / fromDpi));
+}
+
+// px * dpi / 96, rounded as above; exactly px at 96 DPI.
+constexpr int Scaled(int px, int dpi) {
+    return Rescaled(px, dpi, kReferenceDpi);
 }

@@ -16,7 +16,15 @@ struct ScreenRect {
     int top;
     int right;
     int bottom;
+
+    constexpr bool Empty() const { return right <= left || bottom <= top; }
 };
+
+// What two rectangles share; empty where they do not meet.
+constexpr ScreenRect Intersection(const ScreenRect& a, const ScreenRect& b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
+}
 
 enum class ToolbarSlide { In, Out };
 
@@ -34,12 +42,9 @@ constexpr int kHoldMargin = 10;
 // the screen; where nothing of it lies on the screen, the screen serves.
 constexpr ScreenRect WorkAreaOnScreen(const ScreenRect& reported, int screenWidth,
                                       int screenHeight) {
-    ScreenRect cut{std::max(reported.left, 0), std::max(reported.top, 0),
-                   std::min(reported.right, screenWidth), std::min(reported.bottom, screenHeight)};
-    if (cut.right <= cut.left || cut.bottom <= cut.top) {
-        return {0, 0, screenWidth, screenHeight};
-    }
-    return cut;
+    ScreenRect screen{0, 0, screenWidth, screenHeight};
+    ScreenRect cut = Intersection(reported, screen);
+    return cut.Empty() ? screen : cut;
 }
 
 // x counts from the full screen width, so a taskbar at the right does not
@@ -80,17 +85,12 @@ constexpr std::optional<ScreenRect> ToolbarCut(ToolbarSlide slide, const ScreenR
     auto inside = [](const ScreenRect& a, const ScreenRect& b) {
         return a.left >= b.left && a.top >= b.top && a.right <= b.right && a.bottom <= b.bottom;
     };
-    auto meet = [](const ScreenRect& a, const ScreenRect& b) {
-        return ScreenRect{std::max(a.left, b.left), std::max(a.top, b.top),
-                          std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-    };
-    ScreenRect onDesktop = meet(window, desktop);
-    bool nothingOnDesktop = onDesktop.right <= onDesktop.left || onDesktop.bottom <= onDesktop.top;
-    if (nothingOnDesktop || inside(onDesktop, screen)) {
+    ScreenRect onDesktop = Intersection(window, desktop);
+    if (onDesktop.Empty() || inside(onDesktop, screen)) {
         return std::nullopt;
     }
-    ScreenRect onScreen = meet(window, screen);
-    if (onScreen.right <= onScreen.left || onScreen.bottom <= onScreen.top) {
+    ScreenRect onScreen = Intersection(window, screen);
+    if (onScreen.Empty()) {
         return ScreenRect{0, 0, 0, 0};  // nothing of it on the primary screen
     }
     return ScreenRect{onScreen.left - window.left, onScreen.top - window.top,
