@@ -219,11 +219,6 @@ void History::CloseStroke(PixelView canvas, ActionPainter& painter) {
         Adopt(canvas);
         return;
     }
-    // A press with no move, or a drag back to the press point, left the
-    // canvas as it was: nothing to take back, nothing to drop from redo.
-    if (stroke.kind == ActionKind::Shape && stroke.area.Empty()) {
-        return;
-    }
     stroke.steps.shrink_to_fit();
     Commit(std::move(stroke), canvas, painter);
 }

@@ -146,7 +146,8 @@ public:
     void ExtendStroke(CanvasPoint to, const StrokePen& pen);
     bool StrokeOpen() const { return open_.has_value(); }
     // Closes the open stroke or shape as an action; nothing when none is
-    // open, and no action for a shape that has no figure.
+    // open. Like any action, one that changed no pixel (a shape pressed
+    // without a move, or dragged back to its press) is not kept.
     void CloseStroke(PixelView canvas, ActionPainter& painter);
 
     // Opens a shape at the press, drawn with `pen` from `at` to wherever
