@@ -1,6 +1,7 @@
-// The overlay as the stroke and undo benchmarks use it: a layered tool
-// window of the screen's size showing the program's canvas with its
-// backdrop, presented through the program's own lookups.
+// The overlay as the stroke, shape and undo benchmarks use it: a layered
+// tool window of the screen's size showing the program's canvas with its
+// backdrop, presented through the program's own lookups; and the bare
+// platform update their figures are set beside.
 #pragma once
 
 #include <windows.h>
@@ -32,4 +33,26 @@ inline HWND OpenBenchOverlay(const char* className) {
     ShowWindow(window, SW_SHOWNOACTIVATE);
     PumpMessages();
     return window;
+}
+
+// The floor of a present: the platform's update of the canvas's `dirty`
+// part (all of it when null) alone, timed. A destination DC only names a
+// palette.
+inline double TimedIndirectPresent(HWND window, HDC windowDc, const RECT* dirty) {
+    POINT origin = {0, 0};
+    POINT source = {0, 0};
+    SIZE size = {gApp.canvas.width, gApp.canvas.height};
+    UPDATELAYEREDWINDOWINFO info = {};
+    info.cbSize = sizeof info;
+    info.hdcDst = windowDc;
+    info.pptDst = &origin;
+    info.psize = &size;
+    info.hdcSrc = gApp.canvas.dc;
+    info.pptSrc = &source;
+    info.pblend = &gApp.overlayBlend;
+    info.dwFlags = ULW_ALPHA;
+    info.prcDirty = dirty;
+    double start = NowMs();
+    gApp.updateLayeredWindowIndirect(window, &info);
+    return NowMs() - start;
 }

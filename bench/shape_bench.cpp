@@ -31,24 +31,6 @@ POINT PointerAt(int i, int moves, int width, int height) {
             height / 2 + int(height / 8 * std::sin(along * 12.0))};
 }
 
-double TimedPresent(HWND window, const RECT* dirty) {
-    POINT origin = {0, 0};
-    POINT source = {0, 0};
-    SIZE size = {gApp.canvas.width, gApp.canvas.height};
-    UPDATELAYEREDWINDOWINFO info = {};
-    info.cbSize = sizeof info;
-    info.pptDst = &origin;
-    info.psize = &size;
-    info.hdcSrc = gApp.canvas.dc;
-    info.pptSrc = &source;
-    info.pblend = &gApp.overlayBlend;
-    info.dwFlags = ULW_ALPHA;
-    info.prcDirty = dirty;
-    double start = NowMs();
-    gApp.updateLayeredWindowIndirect(window, &info);
-    return NowMs() - start;
-}
-
 struct Figures {
     std::vector<double> move;
     std::vector<double> floor;
@@ -80,7 +62,7 @@ void Drag(HWND window, ToolMode tool, int moves, Figures& figures) {
                 OnOverlayMouseMove(window, MK_LBUTTON);
                 figures.move.push_back(NowMs() - start);
             } else {
-                figures.floor.push_back(TimedPresent(window, &dirty));
+                figures.floor.push_back(TimedIndirectPresent(window, nullptr, &dirty));
             }
         }
         PumpMessages();
@@ -114,7 +96,7 @@ int main(int argc, char** argv) {
     }
     std::vector<double> whole;
     for (int i = 0; i < 40; ++i) {
-        whole.push_back(TimedPresent(window, nullptr));
+        whole.push_back(TimedIndirectPresent(window, nullptr, nullptr));
         PumpMessages();
     }
     // What the handler adds to the present: the figure drawn alone, the

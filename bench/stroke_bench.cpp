@@ -43,26 +43,15 @@ double TimedMove(HWND window, POINT to) {
 }
 
 double TimedBarePresent(HWND window, HDC windowDc, const RECT* dirty) {
+    if (dirty) {
+        return TimedIndirectPresent(window, windowDc, dirty);
+    }
     POINT origin = {0, 0};
     POINT source = {0, 0};
     SIZE size = {gApp.canvas.width, gApp.canvas.height};
-    UPDATELAYEREDWINDOWINFO info = {};
-    info.cbSize = sizeof info;
-    info.hdcDst = windowDc;
-    info.pptDst = &origin;
-    info.psize = &size;
-    info.hdcSrc = gApp.canvas.dc;
-    info.pptSrc = &source;
-    info.pblend = &gApp.overlayBlend;
-    info.dwFlags = ULW_ALPHA;
-    info.prcDirty = dirty;
     double start = NowMs();
-    if (dirty) {
-        gApp.updateLayeredWindowIndirect(window, &info);
-    } else {
-        gApp.updateLayeredWindow(window, windowDc, &origin, &size, gApp.canvas.dc, &source, 0,
-                                 &gApp.overlayBlend, ULW_ALPHA);
-    }
+    gApp.updateLayeredWindow(window, windowDc, &origin, &size, gApp.canvas.dc, &source, 0,
+                             &gApp.overlayBlend, ULW_ALPHA);
     return NowMs() - start;
 }
 
