@@ -8,7 +8,7 @@
 
 #include "app/scale.h"
 #include "app/tools.h"
-#include "overlay/history.h"
+#include "drawing/history.h"
 
 // The screen-sized off-screen picture of the overlay: a memory DC holding a
 // 32-bit top-down DIB section, so the layered update gets premultiplied
@@ -46,6 +46,9 @@ struct AppState {
     int dpi = kReferenceDpi;
     // The DPI the toolbar's window and buttons are laid out for.
     int toolbarDpi = kReferenceDpi;
+    // The toolbar, made by the overlay; null until then, or where it could
+    // not be made.
+    HWND toolbar = nullptr;
     ULONG_PTR gdiplusToken = 0;
     // Each tool's cursor once loaded: shared cursors live as long as the
     // process, and loading one again on every move cost a tenth of a segment.

@@ -18,7 +18,7 @@
 #include "bench/bench_stats.h"
 #include "overlay/canvas.h"
 #include "overlay/paint.h"
-#include "overlay/shapes.h"
+#include "drawing/shapes.h"
 #include "overlay/strokes.h"
 
 namespace {

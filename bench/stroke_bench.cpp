@@ -17,7 +17,7 @@
 #include "bench/bench_overlay.h"
 #include "bench/bench_stats.h"
 #include "overlay/canvas.h"
-#include "overlay/dirty_rect.h"
+#include "drawing/dirty_rect.h"
 #include "overlay/strokes.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "app/gdi.h"
-#include "overlay/canvas_pixels.h"
+#include "drawing/canvas_pixels.h"
 #include "res/resource.h"
 
 Canvas CreateCanvas(int width, int height) {

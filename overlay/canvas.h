@@ -5,7 +5,7 @@
 #include <gdiplus.h>
 
 #include "app/app_state.h"
-#include "overlay/dirty_rect.h"
+#include "drawing/dirty_rect.h"
 
 // Each canvas pixel blended with its own alpha, no overall transparency.
 constexpr BLENDFUNCTION kOverlayBlend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};

@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "app/app_state.h"
-#include "overlay/shapes.h"
+#include "drawing/shapes.h"
 
 // One segment of a stroke, as the move handler draws it. A replay of an
 // action that a smaller screen cut passes the part left; the first drawing

@@ -4,7 +4,7 @@
 
 #include "app/app_state.h"
 #include "overlay/canvas.h"
-#include "overlay/shapes.h"
+#include "drawing/shapes.h"
 #include "overlay/undo.h"
 
 namespace {

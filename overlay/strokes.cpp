@@ -3,7 +3,7 @@
 #include "app/app_state.h"
 #include "capture/capture.h"
 #include "overlay/canvas.h"
-#include "overlay/dirty_rect.h"
+#include "drawing/dirty_rect.h"
 #include "overlay/paint.h"
 #include "overlay/shape_stroke.h"
 #include "overlay/undo.h"

@@ -5,8 +5,8 @@
 #include <windows.h>
 
 #include "app/tools.h"
-#include "overlay/dirty_rect.h"
-#include "overlay/shapes.h"
+#include "drawing/dirty_rect.h"
+#include "drawing/shapes.h"
 
 // A stroke as the history keeps it: opened at the press, a step for every
 // segment drawn, closed at the release or when the button is found up.

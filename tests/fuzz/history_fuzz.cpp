@@ -12,7 +12,7 @@
 #include <deque>
 #include <vector>
 
-#include "overlay/history.h"
+#include "drawing/history.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "overlay/canvas_pixels.h"
+#include "drawing/canvas_pixels.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "overlay/dirty_rect.h"
+#include "drawing/dirty_rect.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "overlay/history.h"
+#include "drawing/history.h"
 #include "overlay/history_keys.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "overlay/shapes.h"
+#include "drawing/shapes.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "app/gdi.h"
 #include "overlay/canvas.h"
 #include "overlay/paint.h"
-#include "overlay/shapes.h"
+#include "drawing/shapes.h"
 #include "overlay/undo.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "overlay/history.h"
+#include "drawing/history.h"
 
 #include <algorithm>
 #include <utility>

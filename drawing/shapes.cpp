@@ -1,4 +1,4 @@
-#include "overlay/shapes.h"
+#include "drawing/shapes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "overlay/dirty_rect.h"
+#include "drawing/dirty_rect.h"
 
 #include <algorithm>
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/tools.h"
-#include "overlay/dirty_rect.h"
-#include "overlay/shapes.h"
+#include "drawing/dirty_rect.h"
+#include "drawing/shapes.h"
 
 // A top-down picture of 32-bit pixels, rows `width` pixels apart, as the
 // canvas's DIB section holds it.

@@ -1,4 +1,4 @@
-#include "overlay/canvas_pixels.h"
+#include "drawing/canvas_pixels.h"
 
 #include <algorithm>
 #include <cstddef>

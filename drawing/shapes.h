@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "overlay/dirty_rect.h"
+#include "drawing/dirty_rect.h"
 
 enum class ShapeKind : uint8_t { Line, Rectangle, Ellipse, Arrow };
 

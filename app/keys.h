@@ -1,0 +1,106 @@
+// Every key the program answers while the overlay or the toolbar is the
+// active window, in one table. The settings dialog and the folder browser
+// keep their keys: none of these reach them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+enum class KeyCommand : uint8_t {
+    None,
+    Undo,
+    Redo,
+    Eraser,
+    WhiteBoard,
+    BlackBoard,
+    EraseAll,
+    Colour,
+    CopyToClipboard,
+    Capture,
+    OpenMenu,
+};
+
+// Whether a modifier must be up, must be held, or does not matter.
+enum class Held : uint8_t { No, Yes, Either };
+
+// Where a key acts: on both windows, or only while the toolbar is active.
+enum class KeyWindow : uint8_t { Both, ToolbarOnly };
+
+struct KeyBinding {
+    unsigned virtualKey;
+    Held ctrl;
+    Held shift;
+    KeyCommand command;
+    // The palette entry a colour key chooses.
+    int colourIndex;
+    // Whether the key's auto-repeat acts again: only undo and redo step on
+    // while held; a held board or colour key acts once.
+    bool repeats;
+    KeyWindow window;
+    // What the user guides call the key.
+    const char* name;
+};
+
+// Virtual-key codes: a letter's is its capital's character code.
+constexpr unsigned kVkF10 = 0x79;
+constexpr unsigned kVkApps = 0x5D;
+
+// Alt is never part of a key here: Ctrl with Alt is AltGr on many layouts,
+// which types characters of its own, and Alt with a letter is the
+// platform's menu access. Shift does not matter to a letter, so Caps Lock
+// or a Shift held to draw a line changes nothing, except where Ctrl+Shift+Z
+// names it.
+constexpr std::array<KeyBinding, 17> kKeys = {{
+    {'Z', Held::Yes, Held::No, KeyCommand::Undo, 0, true, KeyWindow::Both, "Ctrl+Z"},
+    {'Y', Held::Yes, Held::No, KeyCommand::Redo, 0, true, KeyWindow::Both, "Ctrl+Y"},
+    {'Z', Held::Yes, Held::Yes, KeyCommand::Redo, 0, true, KeyWindow::Both, "Ctrl+Shift+Z"},
+    {'X', Held::No, Held::Either, KeyCommand::Eraser, 0, false, KeyWindow::Both, "X"},
+    {'W', Held::No, Held::Either, KeyCommand::WhiteBoard, 0, false, KeyWindow::Both, "W"},
+    {'K', Held::No, Held::Either, KeyCommand::BlackBoard, 0, false, KeyWindow::Both, "K"},
+    {'E', Held::No, Held::Either, KeyCommand::EraseAll, 0, false, KeyWindow::Both, "E"},
+    {'R', Held::No, Held::Either, KeyCommand::Colour, 0, false, KeyWindow::Both, "R"},
+    {'G', Held::No, Held::Either, KeyCommand::Colour, 20, false, KeyWindow::Both, "G"},
+    {'B', Held::No, Held::Either, KeyCommand::Colour, 10, false, KeyWindow::Both, "B"},
+    {'O', Held::No, Held::Either, KeyCommand::Colour, 27, false, KeyWindow::Both, "O"},
+    {'Y', Held::No, Held::Either, KeyCommand::Colour, 25, false, KeyWindow::Both, "Y"},
+    {'P', Held::No, Held::Either, KeyCommand::Colour, 5, false, KeyWindow::Both, "P"},
+    {'C', Held::Yes, Held::No, KeyCommand::CopyToClipboard, 0, false, KeyWindow::Both, "Ctrl+C"},
+    {'S', Held::Yes, Held::No, KeyCommand::Capture, 0, false, KeyWindow::Both, "Ctrl+S"},
+    {kVkF10, Held::No, Held::Yes, KeyCommand::OpenMenu, 0, false, KeyWindow::ToolbarOnly,
+     "Shift+F10"},
+    {kVkApps, Held::No, Held::Either, KeyCommand::OpenMenu, 0, false, KeyWindow::ToolbarOnly,
+     "Menu"},
+}};
+
+struct KeyPress {
+    unsigned virtualKey;
+    bool ctrl;
+    bool shift;
+    bool alt;
+    // The key was already down: an auto-repeat.
+    bool repeat;
+    bool onToolbar;
+};
+
+constexpr bool Matches(Held rule, bool held) {
+    return rule == Held::Either || (rule == Held::Yes) == held;
+}
+
+// The binding a key press calls for, or null.
+constexpr const KeyBinding* DecodeKey(const KeyPress& press) {
+    if (press.alt) {
+        return nullptr;
+    }
+    for (const KeyBinding& key : kKeys) {
+        if (key.virtualKey != press.virtualKey || !Matches(key.ctrl, press.ctrl) ||
+            !Matches(key.shift, press.shift)) {
+            continue;
+        }
+        if ((press.repeat && !key.repeats) ||
+            (key.window == KeyWindow::ToolbarOnly && !press.onToolbar)) {
+            return nullptr;
+        }
+        return &key;
+    }
+    return nullptr;
+}
