@@ -5,7 +5,13 @@
 
 #include <windows.h>
 
+#include <optional>
+
 enum class Board { White, Black };
+
+// What the menu shows as checked: the eraser is the tool; a board shows.
+bool EraserIsTool();
+std::optional<Board> ShownBoard();
 
 // X: the eraser becomes the tool, or the drawing tool current before it
 // comes back.

@@ -40,8 +40,7 @@ void NextToolOrShowOverlay(HWND toolbar) {
 }
 
 void NextColour(HWND toolbar) {
-    gApp.colourIndex = NextColourIndex(gApp.colourIndex);
-    RepaintFace(toolbar, IDC_BTN_COLOUR);
+    ChooseColour(toolbar, NextColourIndex(gApp.colourIndex));
 }
 
 void ClearAndHide(HWND toolbar) {
@@ -62,6 +61,11 @@ void Exit(HWND toolbar) {
 }
 
 }  // namespace
+
+void ChooseColour(HWND toolbar, int colourIndex) {
+    gApp.colourIndex = colourIndex;
+    RepaintFace(toolbar, IDC_BTN_COLOUR);
+}
 
 void PlayClickSound(bool wait) {
     PlaySoundA(MAKEINTRESOURCEA(IDR_CLICK_SOUND), GetModuleHandleA(nullptr),

@@ -5,5 +5,8 @@
 
 INT_PTR OnToolbarCommand(HWND toolbar, WORD command);
 
+// Makes a palette entry the colour, and the colour face shows it.
+void ChooseColour(HWND toolbar, int colourIndex);
+
 // Plays the click resource; only the exit waits for it to finish.
 void PlayClickSound(bool wait);

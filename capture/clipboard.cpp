@@ -1,0 +1,3 @@
+#include "capture/clipboard.h"
+
+void CopyScreenToClipboard(HWND) {}

@@ -1,0 +1,9 @@
+// The screen on the clipboard, as a capture would hold it.
+#pragma once
+
+#include <windows.h>
+
+// Puts a picture of the whole primary screen on the clipboard as a
+// device-independent bitmap, the given window hidden while grabbing, as a
+// capture hides it; no file is written.
+void CopyScreenToClipboard(HWND windowToHide);
