@@ -1,0 +1,3 @@
+#include "toolbar/menu.h"
+
+void OpenToolbarMenu(HWND, std::optional<POINT>) {}

@@ -1,0 +1,10 @@
+// The toolbar's popup menu, within a finger's reach.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+
+// Opens the menu at the given screen point, or at the toolbar when none is
+// given (a key opened it), and carries out the item chosen.
+void OpenToolbarMenu(HWND toolbar, std::optional<POINT> at);
