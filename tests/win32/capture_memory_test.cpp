@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "capture/capture.h"
 #include "failing_new.h"
 #include "overlay/canvas.h"
 #include "overlay/overlay.h"
@@ -113,22 +114,36 @@ protected:
         }
     }
 
-    // Fails each allocation the capture makes in turn, one per request,
-    // until one falls after the capture was written: by then every
-    // allocation on its way has failed once. Gives how many failed.
-    int AskFailingEachAllocation(Trigger trigger) {
-        for (int k = 0;; ++k) {
-            WriteSetting("config", "quitsave", "1");
+    // How many allocations the capture of this trigger makes, counted on
+    // one that hides nothing and asks for no click sound.
+    long AllocationsOfTheCapture(Trigger trigger) {
+        ResetAllocationCount();
+        if (trigger == Trigger::CaptureButton) {
+            SaveCapture(nullptr);
+        } else {
+            SaveCaptureWhenOn(trigger == Trigger::FifthRelease ? "autosave" : "quitsave", nullptr);
+        }
+        long count = AllocationCount();
+        DeleteCaptures();
+        return count;
+    }
+
+    // Fails the first allocation on the way to the capture, one in the
+    // middle and the last, one per request: each must end as a capture that
+    // could not be written. (Every hide costs Wine 2 s without a window
+    // manager, so not every allocation.)
+    void AskFailingChosenAllocations(Trigger trigger) {
+        long count = AllocationsOfTheCapture(trigger);
+        ASSERT_GT(count, 0) << "no allocation on the way to the capture";
+        for (long k : {0L, count / 2, count - 1}) {
             ShowWindow(overlay_, SW_SHOW);
             FailAllocationAfter(k);
             Ask(trigger);
             FailAllocationAfter(-1);
-            if (CapturesIn() > 0) {
-                return k;
-            }
+            EXPECT_EQ(CapturesIn(), 0) << "written despite allocation " << k << " of " << count;
             ExpectAsAFailedWriteLeavesIt(trigger, k);
             if (testing::Test::HasFailure()) {
-                return k;
+                return;
             }
         }
     }
@@ -198,7 +213,7 @@ TEST_P(CaptureWithoutMemory, GoesOnWithTheDrawingAndTheNextCaptureWorks) {
     const Case& c = GetParam();
     EXPECT_EXIT(
         {
-            AskFailingEachAllocation(c.trigger);
+            AskFailingChosenAllocations(c.trigger);
             std::exit(testing::Test::HasFailure() ? 2 : 0);
         },
         testing::ExitedWithCode(0), "")
@@ -208,23 +223,19 @@ TEST_P(CaptureWithoutMemory, GoesOnWithTheDrawingAndTheNextCaptureWorks) {
     }
     DeleteCaptures();
 
-    int failed = AskFailingEachAllocation(c.trigger);
+    AskFailingChosenAllocations(c.trigger);
     ASSERT_FALSE(HasFailure());
-    EXPECT_GT(failed, 0) << "no allocation on the way to the capture";
-    // The request whose failure came too late wrote one, and the next
-    // writes the next.
-    EXPECT_EQ(CapturesIn(), 1);
     if (c.trigger == Trigger::FifthRelease) {
         for (int release = 1; release <= 4; ++release) {
             SendMessageA(overlay_, WM_LBUTTONUP, 0, 0);
         }
-        EXPECT_EQ(CapturesIn(), 1) << "the failed capture did not restart the count";
+        EXPECT_EQ(CapturesIn(), 0) << "the failed capture did not restart the count";
         SendMessageA(overlay_, WM_LBUTTONUP, 0, 0);
     } else {
         ShowWindow(overlay_, SW_SHOW);
         Ask(c.trigger);
     }
-    EXPECT_EQ(CapturesIn(), 2) << "the next capture";
+    EXPECT_EQ(CapturesIn(), 1) << "the next capture";
     EXPECT_TRUE(IsWindowVisible(gApp.toolbar));
 }
 
