@@ -8,6 +8,7 @@
 
 #include "app/app_state.h"
 #include "capture/capture.h"
+#include "capture_folder.h"
 #include "failing_new.h"
 #include "overlay/canvas.h"
 #include "overlay/overlay.h"
@@ -42,10 +43,7 @@ constexpr Case kCases[] = {
 class CaptureWithoutMemory : public testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        folder_ = std::string(temp) + "zintora-memory-test";
-        CreateDirectoryA(folder_.c_str(), nullptr);
+        folder_ = TempFolder("zintora-memory-test");
         DeleteCaptures();
         std::optional<std::string> config = ConfigFilePath();
         ASSERT_TRUE(config.has_value());
@@ -174,31 +172,9 @@ protected:
         }
     }
 
-    int CapturesIn() const {
-        WIN32_FIND_DATAA found;
-        HANDLE listing = FindFirstFileA((folder_ + "\\*.jpg").c_str(), &found);
-        if (listing == INVALID_HANDLE_VALUE) {
-            return 0;
-        }
-        int n = 0;
-        do {
-            ++n;
-        } while (FindNextFileA(listing, &found));
-        FindClose(listing);
-        return n;
-    }
+    int CapturesIn() const { return ::CapturesIn(folder_); }
 
-    void DeleteCaptures() const {
-        WIN32_FIND_DATAA found;
-        HANDLE listing = FindFirstFileA((folder_ + "\\*.jpg").c_str(), &found);
-        if (listing == INVALID_HANDLE_VALUE) {
-            return;
-        }
-        do {
-            DeleteFileA((folder_ + "\\" + found.cFileName).c_str());
-        } while (FindNextFileA(listing, &found));
-        FindClose(listing);
-    }
+    void DeleteCaptures() const { DeleteCapturesIn(folder_); }
 
     std::string folder_;
     std::string configPath_;
