@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/guarded.h"
 #include "capture/grab.h"
 #include "capture/naming.h"
 #include "settings/config.h"
@@ -54,13 +55,31 @@ std::optional<std::wstring> NextCapturePath() {
     return ToPlatform(*path);
 }
 
-}  // namespace
-
-void SaveCapture(HWND windowToHide) {
-    std::optional<std::wstring> path = NextCapturePath();
-    if (windowToHide) {
-        ShowWindow(windowToHide, SW_HIDE);
+// Hidden for the grab, and shown again after it whatever became of the
+// grab, even where memory ran out half-way.
+class HiddenForGrab {
+public:
+    explicit HiddenForGrab(HWND window) : window_(window) {
+        if (window_) {
+            ShowWindow(window_, SW_HIDE);
+        }
     }
+    ~HiddenForGrab() {
+        if (window_) {
+            ShowWindow(window_, SW_SHOW);
+        }
+    }
+    HiddenForGrab(const HiddenForGrab&) = delete;
+    HiddenForGrab& operator=(const HiddenForGrab&) = delete;
+
+private:
+    HWND window_;
+};
+
+// May throw for want of memory.
+void WriteCapture(HWND windowToHide) {
+    std::optional<std::wstring> path = NextCapturePath();
+    HiddenForGrab hidden(windowToHide);
     // Under desktop composition a hide, or the stroke segment just
     // presented, reaches the screen with the next composed frame: grab what
     // is shown, not what was.
@@ -71,17 +90,29 @@ void SaveCapture(HWND windowToHide) {
         GrabScreenToJpeg(path->c_str(), GetSystemMetrics(SM_CXSCREEN),
                          GetSystemMetrics(SM_CYSCREEN), 100);
     }
-    if (windowToHide) {
-        ShowWindow(windowToHide, SW_SHOW);
-    }
+}
+
+}  // namespace
+
+// A capture that cannot be made for want of memory is a failed write:
+// nothing is written, and the command or the release that asked for it
+// goes on.
+void SaveCapture(HWND windowToHide) {
+    RunGuarded([&] { WriteCapture(windowToHide); });
+}
+
+void SaveCaptureWhenOn(const char* flag, HWND windowToHide) {
+    RunGuarded([&] {
+        if (SettingIsOn(flag)) {
+            WriteCapture(windowToHide);
+        }
+    });
 }
 
 void CountStrokeForCapture() {
     gApp.strokeCounter += 1;
     if (gApp.strokeCounter > 4) {
         gApp.strokeCounter = 0;
-        if (SettingIsOn("autosave")) {
-            SaveCapture(nullptr);
-        }
+        SaveCaptureWhenOn("autosave", nullptr);
     }
 }

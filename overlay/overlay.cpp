@@ -2,8 +2,6 @@
 
 #include <tpcshrd.h>
 
-#include <utility>
-
 #include "app/app_state.h"
 #include "app/gdi.h"
 #include "overlay/canvas.h"
@@ -34,22 +32,6 @@ int ReadPrimaryDpi(HWND overlay) {
     WindowDc screen(nullptr);
     dpi = GetDeviceCaps(screen, LOGPIXELSY);
     return dpi > 0 ? dpi : kReferenceDpi;
-}
-
-BOOL CALLBACK CollectOwned(HWND window, LPARAM lParam) {
-    auto* owned = reinterpret_cast<std::pair<HWND, HWND>*>(lParam);
-    if (GetWindow(window, GW_OWNER) == owned->first) {
-        owned->second = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// The toolbar is the one window the overlay owns.
-HWND ToolbarOf(HWND overlay) {
-    std::pair<HWND, HWND> owned(overlay, nullptr);
-    EnumThreadWindows(GetCurrentThreadId(), CollectOwned, reinterpret_cast<LPARAM>(&owned));
-    return owned.second;
 }
 
 INT_PTR OnInitDialog(HWND overlay) {
@@ -101,17 +83,19 @@ INT_PTR OnDisplayChange(HWND overlay) {
 // The primary screen's scale changed while the program runs. The overlay
 // stays exactly on the primary screen, whatever rectangle the system
 // suggests; every length that follows the DPI takes the new one, and the
-// toolbar, laid out anew, goes back to its resting place.
+// toolbar, laid out anew, comes back to its resting place and slides out
+// again once the pointer is away. Resting on the primary screen, it takes
+// the new DPI too, so its frame is of that DPI even where the system has
+// not yet told it.
 INT_PTR OnDpiChanged(HWND overlay, int dpi) {
     if (dpi <= 0) {
         return TRUE;
     }
     gApp.dpi = dpi;
     PresentCanvas(overlay);
-    HWND toolbar = ToolbarOf(overlay);
-    if (toolbar) {
-        FitToolbarToDpi(toolbar);
-        PlaceToolbar(toolbar, ToolbarSlide::In);
+    if (gApp.toolbar) {
+        FitToolbarToDpi(gApp.toolbar, dpi);
+        SlideToolbarIn(gApp.toolbar);
     }
     SetWindowLongPtrA(overlay, DWLP_MSGRESULT, 0);
     return TRUE;

@@ -91,18 +91,19 @@ bool KeyHeld(int virtualKey) {
 }
 
 // The overlay is the one window of the program without an owner, and the
-// toolbar the one it owns; the settings dialog and the folder browser sit
-// further down and keep Ctrl+Z for their text boxes.
+// toolbar is known by its handle: other windows the overlay owns, such as
+// the input method's, are not it. The settings dialog and the folder
+// browser sit further down and keep Ctrl+Z for their text boxes.
 HWND OverlayTakingKeysOf(HWND target) {
     HWND window = target ? GetAncestor(target, GA_ROOT) : nullptr;
     if (!window) {
         return nullptr;
     }
     HWND owner = GetWindow(window, GW_OWNER);
-    if (!owner) {
-        return window;
+    if (window == gApp.toolbar) {
+        return owner;
     }
-    return GetWindow(owner, GW_OWNER) ? nullptr : owner;
+    return owner ? nullptr : window;
 }
 
 // Tab chooses the ellipse for a press on the overlay and does nothing else

@@ -117,7 +117,9 @@ tally "reproducible build" "$logs/reproducible.log"
     > "$logs/resources.log" 2>&1
 tally "resources" "$logs/resources.log"
 
-# The Win32 tests need a display and a prefix of their own.
+# The Win32 tests need a display and a prefix of their own. Without a sound
+# card Wine's ALSA driver spends about two seconds failing at every click
+# sound of a toolbar command; the tests send many, and hear none.
 work=$(mktemp -d /tmp/zintora-win32-XXXXXX)
 display=":$((70 + RANDOM % 100))"
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
@@ -125,7 +127,7 @@ xvfb=$!
 for _ in $(seq 1 100); do DISPLAY=$display xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
 (
     export DISPLAY=$display WINEPREFIX="$work/prefix" WINEDEBUG=-all LC_ALL=zh_CN.UTF-8 \
-        WINEDLLOVERRIDES="mscoree,mshtml="
+        WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv=d"
     wineboot -i > /dev/null 2>&1
     wineserver -w
     gtest_line timeout 300 wine build/win/tests/win32/win32_tests.exe

@@ -7,7 +7,6 @@
 #include "overlay/canvas.h"
 #include "overlay/undo.h"
 #include "res/resource.h"
-#include "settings/config.h"
 #include "settings/settings_dialog.h"
 
 namespace {
@@ -44,9 +43,7 @@ void NextColour(HWND toolbar) {
 }
 
 void ClearAndHide(HWND toolbar) {
-    if (SettingIsOn("quitsave")) {
-        SaveCapture(toolbar);
-    }
+    SaveCaptureWhenOn("quitsave", toolbar);
     HWND overlay = Overlay(toolbar);
     ClearCanvasAsAction();
     PresentCanvas(overlay);
@@ -54,9 +51,7 @@ void ClearAndHide(HWND toolbar) {
 }
 
 void Exit(HWND toolbar) {
-    if (SettingIsOn("quitsave")) {
-        SaveCapture(toolbar);
-    }
+    SaveCaptureWhenOn("quitsave", toolbar);
     EndDialog(Overlay(toolbar), 0);
 }
 

@@ -7,7 +7,6 @@ namespace {
 constexpr DWORD kTransitionsForceDisabled = 3;  // DWMWA_TRANSITIONS_FORCEDISABLED
 
 using DwmSetWindowAttributeFn = HRESULT(WINAPI*)(HWND, DWORD, const void*, DWORD);
-using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
 using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
 
 FARPROC User32Function(const char* name) {
@@ -24,41 +23,22 @@ bool SameRect(const RECT& a, const ScreenRect& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-// The frame and caption around a client area of the given size, at the DPI
-// the system draws the toolbar's frame at (Windows 10 1607 and later scale
-// it per monitor); elsewhere the frame it has now.
-RECT FrameAround(HWND toolbar, int clientWidth, int clientHeight) {
+// The frame and caption around a client area of the given size, as the
+// system draws them at the given DPI: where it scales them per monitor
+// (Windows 10 1607 and later), the frame of that DPI even before the window
+// has taken it; elsewhere the one of the system metrics, which never change
+// while the program runs.
+RECT FrameAround(HWND toolbar, int clientWidth, int clientHeight, int dpi) {
     RECT frame = {0, 0, clientWidth, clientHeight};
-    auto dpiForWindow = As<GetDpiForWindowFn>(User32Function("GetDpiForWindow"));
+    auto style = static_cast<DWORD>(GetWindowLongA(toolbar, GWL_STYLE));
+    auto exStyle = static_cast<DWORD>(GetWindowLongA(toolbar, GWL_EXSTYLE));
     auto adjustForDpi = As<AdjustWindowRectExForDpiFn>(User32Function("AdjustWindowRectExForDpi"));
-    UINT dpi = dpiForWindow ? dpiForWindow(toolbar) : 0;
-    if (dpi && adjustForDpi &&
-        adjustForDpi(&frame, static_cast<DWORD>(GetWindowLongA(toolbar, GWL_STYLE)), FALSE,
-                     static_cast<DWORD>(GetWindowLongA(toolbar, GWL_EXSTYLE)), dpi)) {
+    if (adjustForDpi && adjustForDpi(&frame, style, FALSE, exStyle, static_cast<UINT>(dpi))) {
         return frame;
     }
-    RECT window = {0, 0, 0, 0};
-    RECT client = {0, 0, 0, 0};
-    GetWindowRect(toolbar, &window);
-    GetClientRect(toolbar, &client);
-    frame.right += (window.right - window.left) - client.right;
-    frame.bottom += (window.bottom - window.top) - client.bottom;
+    frame = {0, 0, clientWidth, clientHeight};
+    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
     return frame;
-}
-
-void RescaleButtons(HWND toolbar, int toDpi, int fromDpi) {
-    for (HWND button = GetWindow(toolbar, GW_CHILD); button;
-         button = GetWindow(button, GW_HWNDNEXT)) {
-        RECT r = {0, 0, 0, 0};
-        GetWindowRect(button, &r);
-        MapWindowPoints(nullptr, toolbar, reinterpret_cast<POINT*>(&r), 2);
-        // Edges, not sizes, are rescaled, so the gaps between the buttons
-        // keep their proportions.
-        int left = Rescaled(r.left, toDpi, fromDpi);
-        int top = Rescaled(r.top, toDpi, fromDpi);
-        SetWindowPos(button, nullptr, left, top, Rescaled(r.right, toDpi, fromDpi) - left,
-                     Rescaled(r.bottom, toDpi, fromDpi) - top, SWP_NOZORDER | SWP_NOACTIVATE);
-    }
 }
 
 }  // namespace
@@ -93,20 +73,34 @@ void CutToolbarToScreen(HWND toolbar, ToolbarSlide slide) {
     }
 }
 
-void FitToolbarToDpi(HWND toolbar) {
-    int from = gApp.toolbarDpi;
-    int to = gApp.dpi;
-    if (from == to) {
-        return;
-    }
-    RescaleButtons(toolbar, to, from);
+void RecordToolbarLayout(HWND toolbar) {
+    ToolbarLayout made;
+    made.dpi = gApp.dpi;
     RECT client = {0, 0, 0, 0};
     GetClientRect(toolbar, &client);
-    RECT frame =
-        FrameAround(toolbar, Rescaled(client.right, to, from), Rescaled(client.bottom, to, from));
+    made.clientWidth = client.right;
+    made.clientHeight = client.bottom;
+    for (HWND button = GetWindow(toolbar, GW_CHILD);
+         button && made.buttonCount < kMaxToolbarButtons; button = GetWindow(button, GW_HWNDNEXT)) {
+        RECT r = {0, 0, 0, 0};
+        GetWindowRect(button, &r);
+        MapWindowPoints(nullptr, toolbar, reinterpret_cast<POINT*>(&r), 2);
+        made.buttons[made.buttonCount++] = {GetDlgCtrlID(button),
+                                            {r.left, r.top, r.right, r.bottom}};
+    }
+    gApp.toolbarLayout = made;
+}
+
+void FitToolbarToDpi(HWND toolbar, int frameDpi) {
+    ToolbarLayout at = ToolbarLayoutAt(gApp.toolbarLayout, gApp.dpi);
+    for (int i = 0; i < at.buttonCount; ++i) {
+        const ScreenRect& r = at.buttons[i].rect;
+        SetWindowPos(GetDlgItem(toolbar, at.buttons[i].id), nullptr, r.left, r.top,
+                     r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    RECT frame = FrameAround(toolbar, at.clientWidth, at.clientHeight, frameDpi);
     SetWindowPos(toolbar, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    gApp.toolbarDpi = to;
     InvalidateRect(toolbar, nullptr, TRUE);
 }
 

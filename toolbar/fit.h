@@ -11,9 +11,14 @@
 // the primary screen.
 void CutToolbarToScreen(HWND toolbar, ToolbarSlide slide);
 
-// Lays the toolbar's window and buttons out anew for the primary screen's
-// DPI, when they were laid out for another one; keeps its place.
-void FitToolbarToDpi(HWND toolbar);
+// Keeps the toolbar's layout as the dialog manager made it at creation, at
+// the primary screen's DPI, for every later fit.
+void RecordToolbarLayout(HWND toolbar);
+
+// Lays the toolbar's client area and buttons out for the primary screen's
+// DPI, from the layout made at creation, and sizes its window around them
+// with the frame the system draws at frameDpi; keeps its place.
+void FitToolbarToDpi(HWND toolbar, int frameDpi);
 
 // Shows and hides the toolbar at once, without the composed fade: a capture
 // then never catches it half gone.

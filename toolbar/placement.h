@@ -18,6 +18,7 @@ struct ScreenRect {
     int bottom;
 
     constexpr bool Empty() const { return right <= left || bottom <= top; }
+    constexpr bool operator==(const ScreenRect&) const = default;
 };
 
 // What two rectangles share; empty where they do not meet.

@@ -62,16 +62,9 @@ INT_PTR OnDrawItem(const DRAWITEMSTRUCT& item) {
     return 0;
 }
 
-// Brings the toolbar in and restarts the count towards sliding out, so it
-// goes again once the pointer is away.
-void SlideIn(HWND toolbar) {
-    SetTimer(toolbar, kSlideTimer, kSlideTimerPeriod, nullptr);
-    PlaceToolbar(toolbar, ToolbarSlide::In);
-}
-
 // The answer itself is left to the default processing.
 INT_PTR OnNcHitTest(HWND toolbar) {
-    SlideIn(toolbar);
+    SlideToolbarIn(toolbar);
     return 0;
 }
 
@@ -91,7 +84,7 @@ INT_PTR OnTimer(HWND toolbar) {
 
 // A screen of another size: back to the resting place at its lower right.
 INT_PTR OnDisplayChange(HWND toolbar) {
-    SlideIn(toolbar);
+    SlideToolbarIn(toolbar);
     return 0;
 }
 
@@ -99,7 +92,7 @@ INT_PTR OnDisplayChange(HWND toolbar) {
 // follows the work area.
 INT_PTR OnSettingChange(HWND toolbar, WPARAM setting) {
     if (setting == SPI_SETWORKAREA) {
-        SlideIn(toolbar);
+        SlideToolbarIn(toolbar);
     }
     return 0;
 }
@@ -121,10 +114,17 @@ ScreenRect PrimaryWorkArea() {
 // one of another DPI (slid out towards a second monitor): it keeps the
 // primary screen's DPI, which the overlay follows. Handled here, so the
 // dialog manager does not rescale it to the other monitor's.
-INT_PTR OnDpiChanged(HWND toolbar) {
-    FitToolbarToDpi(toolbar);
+INT_PTR OnDpiChanged(HWND toolbar, int frameDpi) {
+    // The system draws the frame at the toolbar's own new DPI.
+    FitToolbarToDpi(toolbar, frameDpi > 0 ? frameDpi : gApp.dpi);
     SetWindowLongPtrA(toolbar, DWLP_MSGRESULT, 0);
     return TRUE;
+}
+
+// Gone with the overlay: nothing may reach it by a stale handle.
+INT_PTR OnDestroy() {
+    gApp.toolbar = nullptr;
+    return 0;
 }
 
 // A press on the free client area moves the window as a caption press would.
@@ -134,6 +134,11 @@ INT_PTR OnLButtonDown(HWND toolbar) {
 }
 
 }  // namespace
+
+void SlideToolbarIn(HWND toolbar) {
+    SetTimer(toolbar, kSlideTimer, kSlideTimerPeriod, nullptr);
+    PlaceToolbar(toolbar, ToolbarSlide::In);
+}
 
 void PlaceToolbar(HWND toolbar, ToolbarSlide slide) {
     RECT window = {0, 0, 0, 0};
@@ -151,7 +156,8 @@ void CreateToolbar(HWND overlay) {
     if (!toolbar) {
         return;
     }
-    gApp.toolbarDpi = gApp.dpi;
+    gApp.toolbar = toolbar;
+    RecordToolbarLayout(toolbar);
     TurnOffTransitions(toolbar);
     PlaceToolbar(toolbar, ToolbarSlide::In);
     ShowWindow(toolbar, SW_SHOW);
@@ -176,7 +182,9 @@ INT_PTR CALLBACK ToolbarProc(HWND toolbar, UINT message, WPARAM wParam, LPARAM l
         case WM_SETTINGCHANGE:
             return OnSettingChange(toolbar, wParam);
         case WM_DPICHANGED:
-            return OnDpiChanged(toolbar);
+            return OnDpiChanged(toolbar, LOWORD(wParam));
+        case WM_DESTROY:
+            return OnDestroy();
     }
     return 0;
 }

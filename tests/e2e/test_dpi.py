@@ -118,6 +118,9 @@ def test_scaled_display_keeps_toolbar_dialog_strokes_and_captures_whole(screen):
 
 WM_DPICHANGED = 0x02E0
 NEW_DPI = 144
+# A change of scale and back, through a DPI whose rounding differs from the
+# first's: a layout rescaled from the last one lands a pixel off at 120.
+DPI_STEPS = (NEW_DPI, 120, 96)
 
 
 def _layout(s, bar):
@@ -130,37 +133,52 @@ def _layout(s, bar):
 
 
 @pytest.mark.wine10
-def test_a_dpi_change_while_running_lays_toolbar_and_pens_out_anew(s):
+@pytest.mark.parametrize('first', ['overlay', 'toolbar'])
+def test_dpi_changes_lay_the_toolbar_out_from_its_start_and_it_slides_out_again(s, first):
+    """The system tells the overlay and the toolbar of a new scale in either
+    order; the toolbar's window must come out as its client laid out from the
+    start plus the frame the system draws at that DPI. Windows redraws the
+    frame at the new DPI by itself; neither Wine does on a message sent by
+    hand, so here the client shows the two frames' difference below the
+    buttons, and only the window's size and the buttons can be exact."""
     w, h = s.width, s.height
     park = (w // 3, h // 3)
     s.move(*park)
     with s.app(config=config(('autosave', '0'), ('quitsave', '0'))) as app:
         ov = app.overlay()
         bar = Bar(s, app)
-        before, (cw, ch), buttons = _layout(s, bar)
-        # Out first: the change must bring it back to rest.
+        start, (cw, ch), buttons = _layout(s, bar)
+        # Out first: each change must bring it back to rest.
         toolbar_rests_slides_out_and_comes_back(s, bar, park)
         _wait_out(s, bar, park)
-        # The system sends the overlay the new DPI in both words and a
-        # rectangle it suggests; the overlay is to keep the primary screen.
-        s.probe.send(ov.hwnd, WM_DPICHANGED, NEW_DPI << 16 | NEW_DPI, 0)
-        assert s.probe.window(ov.hwnd).rect == (0, 0, w, h)
-        after, client, moved = _layout(s, bar)
-        s.screenshot('toolbar-at-144')
-        assert client == (scaled(cw, NEW_DPI), scaled(ch, NEW_DPI)), (before, after)
-        want = {i: tuple(scaled(v, NEW_DPI) for v in r) for i, r in buttons.items()}
-        assert moved == want, 'buttons %s, want %s' % (moved, want)
-        frame = (before[2] - before[0] - cw, before[3] - before[1] - ch)
-        width = after[2] - after[0]
-        assert (width, after[3] - after[1]) == (client[0] + frame[0], client[1] + frame[1]), after
-        assert after[:2] == (w - max(IN, width), h - scaled(60, NEW_DPI)), 'rest place %s' % (after,)
-        print('toolbar %s -> %s, client %s -> %s' % (before, after, (cw, ch), client))
-
-        # Its buttons take clicks where they now are, and the pencil draws
-        # its width at the new DPI.
-        bar = Bar(s, app)
-        bar.press(BTN_TOOL)
-        s.move(*park)
-        zt.wait_for(lambda: bar.rect()[0] == w - scaled(OUT, NEW_DPI), 5, what='toolbar slid out')
-        across = _stroke(s, h // 2, w // 10, w // 2, half=15)
-        assert across == [PALETTE[0]] * scaled(5, NEW_DPI), 'pencil stroke across: %s' % across
+        for dpi in DPI_STEPS:
+            # The system sends the new DPI in both words and a rectangle it
+            # suggests; the overlay is to keep the primary screen.
+            for hwnd in ((bar.hwnd, ov.hwnd) if first == 'toolbar' else (ov.hwnd, bar.hwnd)):
+                s.probe.send(hwnd, WM_DPICHANGED, dpi << 16 | dpi, 0)
+            after, _, moved = _layout(s, bar)
+            assert s.probe.window(ov.hwnd).rect == (0, 0, w, h)
+            width = after[2] - after[0]
+            assert after[:2] == (w - max(IN, width), h - scaled(60, dpi)), \
+                'at %d DPI not back at rest: %s' % (dpi, after)
+            fw, fh = s.probe.frame(bar.hwnd, dpi)
+            assert (width, after[3] - after[1]) == (scaled(cw, dpi) + fw, scaled(ch, dpi) + fh), \
+                'window %s at %d DPI, client %s at start, frame %s' % (after, dpi, (cw, ch), (fw, fh))
+            want = {i: tuple(scaled(v, dpi) for v in r) for i, r in buttons.items()}
+            assert moved == want, 'buttons %s at %d DPI, want %s' % (moved, dpi, want)
+            if dpi == NEW_DPI:
+                s.screenshot('toolbar-at-%d-%s-first' % (dpi, first))
+            # With the pointer away it goes again by itself.
+            _wait_left(s, bar, w - scaled(OUT, dpi), what='toolbar slid out after the change to %d DPI' % dpi)
+            if dpi == NEW_DPI:
+                # Its buttons take clicks where they now are, and the pencil
+                # draws its width at the new DPI.
+                bar = Bar(s, app)
+                bar.press(BTN_TOOL)
+                s.move(*park)
+                _wait_left(s, bar, w - scaled(OUT, dpi), what='toolbar slid out')
+                across = _stroke(s, h // 2, w // 10, w // 2, half=15)
+                assert across == [PALETTE[0]] * scaled(5, NEW_DPI), 'pencil stroke across: %s' % across
+        end, client, moved = _layout(s, bar)
+        assert (end[2] - end[0], end[3] - end[1], client, moved) == \
+            (start[2] - start[0], start[3] - start[1], (cw, ch), buttons), 'back at 96 DPI: %s, at start %s' % (end, start)

@@ -404,6 +404,11 @@ class Probe:
         """(x, y, width, height): the client area's screen origin and size."""
         return tuple(int(v) for v in self.run('client', '0x%x' % hwnd)[0].split('\t'))
 
+    def frame(self, hwnd, dpi):
+        """(width, height) that the window's frame and caption add to its
+        client area at dpi, by the system's metrics for that DPI."""
+        return tuple(int(v) for v in self.run('frame', '0x%x' % hwnd, dpi)[0].split('\t'))
+
     def resize(self, width, height):
         """Changes the primary screen's size (Wine's virtual desktop only)."""
         self.run('resize', width, height)

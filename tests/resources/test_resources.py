@@ -195,8 +195,11 @@ def test_manifest_asks_for_common_controls_6_and_dpi_awareness_and_nothing_else(
         assert absent not in text, absent
     assert text.count("<dependentAssembly>") == 1
     # The loader reads each setting only under its own namespace: Windows 7
-    # to 8.1 read dpiAware (system DPI), Windows 10 1703 and later
-    # dpiAwareness (each monitor's DPI, version 2).
+    # to 8.1 read dpiAware (system DPI). From Windows 10 1607 on dpiAware is
+    # ignored once dpiAwareness is there, and dpiAwareness is an ordered list
+    # of fallbacks, each tried in turn: 1703 and later take each monitor's
+    # DPI (version 2); 1607, which has no version 2, must find the system
+    # DPI next, not version 1, whose frames Windows does not rescale.
     root = ElementTree.fromstring(text.encode("utf-8"))
     v1, v3 = "{urn:schemas-microsoft-com:asm.v1}", "{urn:schemas-microsoft-com:asm.v3}"
     settings = "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}"
@@ -204,8 +207,11 @@ def test_manifest_asks_for_common_controls_6_and_dpi_awareness_and_nothing_else(
     assert [child.tag for child in root] == [
         v1 + "assemblyIdentity", v1 + "description", v1 + "dependency", v3 + "application"]
     windows_settings = root.find(v3 + "application").find(v3 + "windowsSettings")
-    assert [(e.tag, e.text, len(e)) for e in windows_settings] == [
-        (settings + "dpiAware", "true", 0), (settings2016 + "dpiAwareness", "PerMonitorV2", 0)]
+    assert [(e.tag, len(e)) for e in windows_settings] == [
+        (settings + "dpiAware", 0), (settings2016 + "dpiAwareness", 0)]
+    dpi_aware, dpi_awareness = windows_settings
+    assert dpi_aware.text == "true"
+    assert [value.strip() for value in dpi_awareness.text.split(",")] == ["PerMonitorV2", "System"]
 
 
 def png_pixels(data):

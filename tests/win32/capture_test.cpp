@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "capture_folder.h"
 #include "capture/capture.h"
 #include "settings/config.h"
 
@@ -19,20 +20,6 @@ struct Flushes {
 Flushes flushes;
 std::string folder;
 
-int CapturesIn(const std::string& path) {
-    WIN32_FIND_DATAA found;
-    HANDLE listing = FindFirstFileA((path + "\\*.jpg").c_str(), &found);
-    if (listing == INVALID_HANDLE_VALUE) {
-        return 0;
-    }
-    int n = 0;
-    do {
-        ++n;
-    } while (FindNextFileA(listing, &found));
-    FindClose(listing);
-    return n;
-}
-
 HRESULT WINAPI CountingFlush() {
     flushes.count += 1;
     flushes.capturesBefore = CapturesIn(folder);
@@ -42,11 +29,8 @@ HRESULT WINAPI CountingFlush() {
 class WaitForComposition : public testing::Test {
 protected:
     void SetUp() override {
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        folder = std::string(temp) + "zintora-flush-test";
-        CreateDirectoryA(folder.c_str(), nullptr);
-        Clear();
+        folder = TempFolder("zintora-flush-test");
+        DeleteCapturesIn(folder);
         std::optional<std::string> config = ConfigFilePath();
         ASSERT_TRUE(config.has_value());
         configPath = *config;
@@ -58,20 +42,9 @@ protected:
     }
     void TearDown() override {
         gApp.dwmFlush = nullptr;
-        Clear();
+        DeleteCapturesIn(folder);
         RemoveDirectoryA(folder.c_str());
         DeleteFileA(configPath.c_str());
-    }
-    void Clear() {
-        WIN32_FIND_DATAA found;
-        HANDLE listing = FindFirstFileA((folder + "\\*.jpg").c_str(), &found);
-        if (listing == INVALID_HANDLE_VALUE) {
-            return;
-        }
-        do {
-            DeleteFileA((folder + "\\" + found.cFileName).c_str());
-        } while (FindNextFileA(listing, &found));
-        FindClose(listing);
     }
     std::string configPath;
 };

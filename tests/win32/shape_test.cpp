@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/app_state.h"
 #include "app/gdi.h"
 #include "overlay/canvas.h"
 #include "overlay/paint.h"
@@ -110,7 +111,8 @@ TEST_F(ShapeTest, EveryFigureStaysInsideItsRectangle) {
 }
 
 // The dialog manager moves the focus on Tab; on the overlay and its toolbar
-// Tab chooses the ellipse instead, while the windows below them keep it.
+// Tab chooses the ellipse instead, while the windows below them keep it,
+// and so does another window the overlay owns, as the input method's may.
 TEST(ShapeKeys, TabMovesNoFocusOnTheOverlayAndItsToolbarOnly) {
     HistoryKeyFilter filter;
     auto window = [](HWND owner) {
@@ -118,9 +120,11 @@ TEST(ShapeKeys, TabMovesNoFocusOnTheOverlayAndItsToolbarOnly) {
                                nullptr);
     };
     HWND overlay = window(nullptr);
+    HWND other = window(overlay);
     HWND toolbar = window(overlay);
+    gApp.toolbar = toolbar;
     HWND settings = window(toolbar);
-    for (HWND dialog : {overlay, toolbar, settings}) {
+    for (HWND dialog : {overlay, toolbar, settings, other}) {
         HWND first = CreateWindowExA(0, "BUTTON", "1", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 50,
                                      20, dialog, HMENU(1), nullptr, nullptr);
         HWND second = CreateWindowExA(0, "BUTTON", "2", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 60, 0,
@@ -130,12 +134,15 @@ TEST(ShapeKeys, TabMovesNoFocusOnTheOverlayAndItsToolbarOnly) {
         ASSERT_EQ(GetFocus(), first);
         MSG tab = {first, WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
         EXPECT_TRUE(IsDialogMessageA(dialog, &tab));
-        EXPECT_EQ(GetFocus(), dialog == settings ? second : first)
-            << (dialog == overlay   ? "overlay"
-                : dialog == toolbar ? "toolbar"
-                                    : "settings");
+        bool keepsTab = dialog == settings || dialog == other;
+        EXPECT_EQ(GetFocus(), keepsTab ? second : first)
+            << (dialog == overlay    ? "overlay"
+                : dialog == toolbar  ? "toolbar"
+                : dialog == settings ? "settings"
+                                     : "another window the overlay owns");
     }
     DestroyWindow(overlay);
+    gApp.toolbar = nullptr;
 }
 
 }  // namespace

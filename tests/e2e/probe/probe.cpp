@@ -607,6 +607,25 @@ int cmdClient(const std::vector<std::wstring>& a) {
     return kOk;
 }
 
+// The frame and caption a window of this one's styles has around its client
+// area where the system draws them at the given DPI, as the window's program
+// can compute it: the extra width and height.
+int cmdFrame(const std::vector<std::wstring>& a) {
+    need(a, 2, "frame HWND DPI");
+    HWND h = existing(a[0]);
+    typedef BOOL(WINAPI * AdjustForDpi)(RECT*, DWORD, BOOL, DWORD, UINT);
+    HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    auto adjust = reinterpret_cast<AdjustForDpi>(reinterpret_cast<void*>(
+        user32 ? GetProcAddress(user32, "AdjustWindowRectExForDpi") : nullptr));
+    RECT r = {0, 0, 0, 0};
+    if (!h || !adjust ||
+        !adjust(&r, static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)), FALSE,
+                static_cast<DWORD>(GetWindowLongW(h, GWL_EXSTYLE)), static_cast<UINT>(num(a[1]))))
+        return kFailed;
+    line({dec(r.right - r.left), dec(r.bottom - r.top)});
+    return kOk;
+}
+
 int cmdGui(const std::vector<std::wstring>& a) {
     need(a, 1, "gui PID");
     DWORD pid = static_cast<DWORD>(num(a[0]));
@@ -834,6 +853,7 @@ const Entry kCommands[] = {
     {L"monitors", cmdMonitors},
     {L"region", cmdRegion},
     {L"client", cmdClient},
+    {L"frame", cmdFrame},
     {L"gui", cmdGui},
     {L"procs", cmdProcs},
     {L"cmdline", cmdCmdline},
