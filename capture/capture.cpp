@@ -58,21 +58,10 @@ std::optional<std::wstring> NextCapturePath() {
 
 void SaveCapture(HWND windowToHide) {
     std::optional<std::wstring> path = NextCapturePath();
-    if (windowToHide) {
-        ShowWindow(windowToHide, SW_HIDE);
-    }
-    // Under desktop composition a hide, or the stroke segment just
-    // presented, reaches the screen with the next composed frame: grab what
-    // is shown, not what was.
-    if (gApp.dwmFlush) {
-        gApp.dwmFlush();
-    }
+    HiddenForGrab hidden(windowToHide);
     if (path) {
         GrabScreenToJpeg(path->c_str(), GetSystemMetrics(SM_CXSCREEN),
                          GetSystemMetrics(SM_CYSCREEN), 100);
-    }
-    if (windowToHide) {
-        ShowWindow(windowToHide, SW_SHOW);
     }
 }
 

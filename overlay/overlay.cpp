@@ -6,6 +6,7 @@
 
 #include "app/app_state.h"
 #include "app/gdi.h"
+#include "app/key_filter.h"
 #include "overlay/canvas.h"
 #include "overlay/pen_input.h"
 #include "overlay/strokes.h"
@@ -55,6 +56,7 @@ HWND ToolbarOf(HWND overlay) {
 INT_PTR OnInitDialog(HWND overlay) {
     SetPropA(overlay, kNonRudeProperty, reinterpret_cast<HANDLE>(TRUE));
     TakeTouchAndPenDirectly(overlay);
+    TakeKeysWithoutInputMethod(overlay);
     gApp.dpi = ReadPrimaryDpi(overlay);
     gApp.dwmFlush = ResolveDwmFlush();
     LONG exStyle = GetWindowLongA(overlay, GWL_EXSTYLE);

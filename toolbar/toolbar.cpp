@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/gdi.h"
+#include "app/key_filter.h"
 #include "res/resource.h"
 #include "toolbar/commands.h"
 #include "toolbar/faces.h"
@@ -151,7 +152,9 @@ void CreateToolbar(HWND overlay) {
     if (!toolbar) {
         return;
     }
+    gApp.toolbar = toolbar;
     gApp.toolbarDpi = gApp.dpi;
+    TakeKeysWithoutInputMethod(toolbar);
     TurnOffTransitions(toolbar);
     PlaceToolbar(toolbar, ToolbarSlide::In);
     ShowWindow(toolbar, SW_SHOW);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/gdi.h"
+#include "app/key_filter.h"
 #include "overlay/canvas.h"
 #include "overlay/paint.h"
 #include "drawing/shapes.h"
@@ -112,7 +113,7 @@ TEST_F(ShapeTest, EveryFigureStaysInsideItsRectangle) {
 // The dialog manager moves the focus on Tab; on the overlay and its toolbar
 // Tab chooses the ellipse instead, while the windows below them keep it.
 TEST(ShapeKeys, TabMovesNoFocusOnTheOverlayAndItsToolbarOnly) {
-    HistoryKeyFilter filter;
+    KeyFilter filter;
     auto window = [](HWND owner) {
         return CreateWindowExA(0, "#32770", "", WS_POPUP, 0, 0, 200, 100, owner, nullptr, nullptr,
                                nullptr);
