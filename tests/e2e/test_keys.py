@@ -97,12 +97,17 @@ def test_ctrl_c_puts_the_screen_without_the_toolbar_on_the_clipboard_and_writes_
         s.key('ctrl+c')
         points = [(250, 300), (250, 200), face]
 
-        def copied():
-            clip = s.probe.clipboard(*points)
-            return clip if clip and clip[3][0] == PEN else None
+        read = []
 
-        width, height, bits, (stroke, empty, toolbar) = zt.wait_for(
-            copied, 10, what='the stroke on the clipboard')
+        def copied():
+            read[:] = [s.probe.clipboard(*points)]
+            return read[0] if read[0] and read[0][3][0] == PEN else None
+
+        try:
+            width, height, bits, (stroke, empty, toolbar) = zt.wait_for(
+                copied, 10, what='the stroke on the clipboard')
+        except AssertionError as e:
+            raise AssertionError('%s; the clipboard read %s' % (e, read))
         assert (width, height) == (s.width, s.height)
         assert bits in (24, 32), bits
         assert empty == TINT, empty
