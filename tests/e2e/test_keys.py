@@ -118,6 +118,7 @@ def test_ctrl_c_puts_the_screen_without_the_toolbar_on_the_clipboard_and_writes_
         assert shots_in(folder) == []
 
 
+@pytest.mark.wine10
 def test_ctrl_s_captures_and_a_held_key_acts_once(s):
     folder, win_folder = shots_folder(s)
     app, bar = start(s, config(('autosave', '0'), ('quitsave', '0'), path=win_folder))
