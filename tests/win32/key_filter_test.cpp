@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/key_filter.h"
+#include "tests/win32/stand_in_windows.h"
 
 namespace {
 
@@ -13,13 +14,10 @@ constexpr LPARAM kRepeat = LPARAM(1) << 30 | 1;
 // the folder box.
 TEST(KeyFilter, ColourLettersActOnTheOverlayAndTheToolbarOnlyAndOnce) {
     KeyFilter filter;
-    auto window = [](HWND owner) {
-        return CreateWindowExA(0, "#32770", "", WS_POPUP, 0, 0, 200, 100, owner, nullptr, nullptr,
-                               nullptr);
-    };
-    HWND overlay = window(nullptr);
-    HWND toolbar = window(overlay);
-    HWND settings = window(toolbar);
+    StandInWindows windows;
+    HWND overlay = windows.overlay;
+    HWND toolbar = windows.toolbar;
+    HWND settings = windows.settings;
     HWND button = CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, toolbar,
                                   HMENU(1), nullptr, nullptr);
     HWND box = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 150, 20, settings,
@@ -46,7 +44,6 @@ TEST(KeyFilter, ColourLettersActOnTheOverlayAndTheToolbarOnlyAndOnce) {
                                       : "settings");
     }
     gApp.colourIndex = 0;
-    DestroyWindow(overlay);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "overlay/canvas.h"
 #include "overlay/paint.h"
 #include "drawing/shapes.h"
-#include "overlay/undo.h"
+#include "tests/win32/stand_in_windows.h"
 
 namespace {
 
@@ -114,13 +114,10 @@ TEST_F(ShapeTest, EveryFigureStaysInsideItsRectangle) {
 // Tab chooses the ellipse instead, while the windows below them keep it.
 TEST(ShapeKeys, TabMovesNoFocusOnTheOverlayAndItsToolbarOnly) {
     KeyFilter filter;
-    auto window = [](HWND owner) {
-        return CreateWindowExA(0, "#32770", "", WS_POPUP, 0, 0, 200, 100, owner, nullptr, nullptr,
-                               nullptr);
-    };
-    HWND overlay = window(nullptr);
-    HWND toolbar = window(overlay);
-    HWND settings = window(toolbar);
+    StandInWindows windows;
+    HWND overlay = windows.overlay;
+    HWND toolbar = windows.toolbar;
+    HWND settings = windows.settings;
     for (HWND dialog : {overlay, toolbar, settings}) {
         HWND first = CreateWindowExA(0, "BUTTON", "1", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 50,
                                      20, dialog, HMENU(1), nullptr, nullptr);
@@ -136,7 +133,6 @@ TEST(ShapeKeys, TabMovesNoFocusOnTheOverlayAndItsToolbarOnly) {
                 : dialog == toolbar ? "toolbar"
                                     : "settings");
     }
-    DestroyWindow(overlay);
 }
 
 }  // namespace
