@@ -7,7 +7,7 @@ import time
 import pytest
 
 import zt
-from test_commands import draw_line, shots_folder, shots_in, stroke_across
+from test_commands import IDCANCEL, WM_COMMAND, draw_line, shots_folder, shots_in, stroke_across
 from test_settings import BTN_COLOUR, BTN_SETTINGS, centre, config, start
 
 TINT = (3, 0, 0)
@@ -116,6 +116,12 @@ def test_ctrl_c_puts_the_screen_without_the_toolbar_on_the_clipboard_and_writes_
         # The copy is made before it reaches the clipboard: a file written
         # with it would be there by now.
         assert shots_in(folder) == []
+
+        # The picture stays on the clipboard after the program has ended.
+        s.probe.post(bar.hwnd, WM_COMMAND, IDCANCEL)
+        assert app.wait_exit(15) == 0
+        clip = s.probe.clipboard(*points)
+        assert clip and clip[3][0] == PEN, 'the clipboard after the exit: %s' % (clip,)
 
 
 @pytest.mark.wine10
