@@ -82,6 +82,8 @@ void RunKey(const KeyBinding& key, HWND overlay) {
             CopyScreenToClipboard(toolbar);
             break;
         case KeyCommand::Capture:
+            // The capture button's own command, its click included: the
+            // sound tells a capture that shows nothing else was made.
             OnToolbarCommand(toolbar, IDC_BTN_CAPTURE);
             break;
         case KeyCommand::OpenMenu:
