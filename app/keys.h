@@ -1,6 +1,8 @@
 // Every key the program answers while the overlay or the toolbar is the
 // active window, in one table. The settings dialog and the folder browser
-// keep their keys: none of these reach them.
+// keep their keys: none of these reach them. Esc, which ends the program,
+// and Tab, held to draw an ellipse, belong to the dialog manager and to the
+// pen, not to this table.
 #pragma once
 
 #include <array>
@@ -33,8 +35,10 @@ struct KeyBinding {
     KeyCommand command;
     // The palette entry a colour key chooses.
     int colourIndex;
-    // Whether the key's auto-repeat acts again: only undo and redo step on
-    // while held; a held board or colour key acts once.
+    // Whether the key's auto-repeat acts again. Undo and redo step on while
+    // held, as in every editor: each step is cheap and the other key walks
+    // it back. A held board key would flip the view back and forth and wipe
+    // the ink each time, so it and the rest act once.
     bool repeats;
     KeyWindow window;
     // What the user guides call the key.
@@ -50,7 +54,7 @@ constexpr unsigned kVkApps = 0x5D;
 // platform's menu access. Shift does not matter to a letter, so Caps Lock
 // or a Shift held to draw a line changes nothing, except where Ctrl+Shift+Z
 // names it.
-constexpr std::array<KeyBinding, 17> kKeys = {{
+constexpr auto kKeys = std::to_array<KeyBinding>({
     {'Z', Held::Yes, Held::No, KeyCommand::Undo, 0, true, KeyWindow::Both, "Ctrl+Z"},
     {'Y', Held::Yes, Held::No, KeyCommand::Redo, 0, true, KeyWindow::Both, "Ctrl+Y"},
     {'Z', Held::Yes, Held::Yes, KeyCommand::Redo, 0, true, KeyWindow::Both, "Ctrl+Shift+Z"},
@@ -70,7 +74,7 @@ constexpr std::array<KeyBinding, 17> kKeys = {{
      "Shift+F10"},
     {kVkApps, Held::No, Held::Either, KeyCommand::OpenMenu, 0, false, KeyWindow::ToolbarOnly,
      "Menu"},
-}};
+});
 
 struct KeyPress {
     unsigned virtualKey;
@@ -86,21 +90,44 @@ constexpr bool Matches(Held rule, bool held) {
     return rule == Held::Either || (rule == Held::Yes) == held;
 }
 
-// The binding a key press calls for, or null.
-constexpr const KeyBinding* DecodeKey(const KeyPress& press) {
+constexpr bool IsLetterKey(unsigned virtualKey) {
+    return virtualKey >= 'A' && virtualKey <= 'Z';
+}
+
+// The row a press names, whether or not it acts now: a repeat and a
+// toolbar key on the overlay name one too.
+constexpr const KeyBinding* FindKey(const KeyPress& press) {
     if (press.alt) {
         return nullptr;
     }
     for (const KeyBinding& key : kKeys) {
-        if (key.virtualKey != press.virtualKey || !Matches(key.ctrl, press.ctrl) ||
-            !Matches(key.shift, press.shift)) {
-            continue;
+        if (key.virtualKey == press.virtualKey && Matches(key.ctrl, press.ctrl) &&
+            Matches(key.shift, press.shift)) {
+            return &key;
         }
-        if ((press.repeat && !key.repeats) ||
-            (key.window == KeyWindow::ToolbarOnly && !press.onToolbar)) {
-            return nullptr;
-        }
-        return &key;
     }
     return nullptr;
+}
+
+// The binding a key press calls for, or null.
+constexpr const KeyBinding* DecodeKey(const KeyPress& press) {
+    const KeyBinding* key = FindKey(press);
+    if (!key || (press.repeat && !key->repeats) ||
+        (key->window == KeyWindow::ToolbarOnly && !press.onToolbar)) {
+        return nullptr;
+    }
+    return key;
+}
+
+// Whether the press is kept from the dialog manager, so it neither becomes a
+// character nor beeps: every key of the table, also when it does not act
+// (its auto-repeat), and every letter with Alt or Ctrl, which does nothing
+// here. Alt with a letter would otherwise look for a menu the overlay does
+// not have. The rest (Esc, Alt+F4, Space on a button) keeps its meaning.
+constexpr bool KeepsKey(const KeyPress& press) {
+    if (IsLetterKey(press.virtualKey) && (press.alt || press.ctrl)) {
+        return true;
+    }
+    const KeyBinding* key = FindKey(press);
+    return key && (key->window == KeyWindow::Both || press.onToolbar);
 }

@@ -3,8 +3,8 @@
 
 #include "app/app_state.h"
 #include "app/gdi.h"
+#include "app/key_filter.h"
 #include "overlay/overlay.h"
-#include "overlay/undo.h"
 #include "res/resource.h"
 
 // The command line and the show command are not used: the program always
@@ -14,7 +14,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     InitCommonControls();
     {
         GdiplusSession gdiplus(&gApp.gdiplusToken);
-        HistoryKeyFilter historyKeys;
+        KeyFilter keys;
         DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_OVERLAY), nullptr, OverlayProc, 0);
     }
     return 0;

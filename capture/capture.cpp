@@ -55,37 +55,10 @@ std::optional<std::wstring> NextCapturePath() {
     return ToPlatform(*path);
 }
 
-// Hidden for the grab, and shown again after it whatever became of the
-// grab, even where memory ran out half-way.
-class HiddenForGrab {
-public:
-    explicit HiddenForGrab(HWND window) : window_(window) {
-        if (window_) {
-            ShowWindow(window_, SW_HIDE);
-        }
-    }
-    ~HiddenForGrab() {
-        if (window_) {
-            ShowWindow(window_, SW_SHOW);
-        }
-    }
-    HiddenForGrab(const HiddenForGrab&) = delete;
-    HiddenForGrab& operator=(const HiddenForGrab&) = delete;
-
-private:
-    HWND window_;
-};
-
 // May throw for want of memory.
 void WriteCapture(HWND windowToHide) {
     std::optional<std::wstring> path = NextCapturePath();
     HiddenForGrab hidden(windowToHide);
-    // Under desktop composition a hide, or the stroke segment just
-    // presented, reaches the screen with the next composed frame: grab what
-    // is shown, not what was.
-    if (gApp.dwmFlush) {
-        gApp.dwmFlush();
-    }
     if (path) {
         GrabScreenToJpeg(path->c_str(), GetSystemMetrics(SM_CXSCREEN),
                          GetSystemMetrics(SM_CYSCREEN), 100);

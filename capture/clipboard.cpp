@@ -1,3 +1,72 @@
 #include "capture/clipboard.h"
 
-void CopyScreenToClipboard(HWND) {}
+#include <cstring>
+
+#include "capture/grab.h"
+
+namespace {
+
+// 24 bits a pixel: every program that pastes reads it, and none takes a
+// fourth byte for a transparency the screen does not have.
+constexpr WORD kBitsPerPixel = 24;
+
+// The copy as a packed device-independent bitmap (a header, then the bottom
+// row first, each row padded to four bytes) in a movable global block, as
+// the clipboard takes it; null where the block cannot be had or filled.
+HGLOBAL PackedDib(const ScreenCopy& copy) {
+    BITMAPINFOHEADER header = {};
+    header.biSize = sizeof header;
+    header.biWidth = copy.width();
+    header.biHeight = copy.height();
+    header.biPlanes = 1;
+    header.biBitCount = kBitsPerPixel;
+    header.biCompression = BI_RGB;
+    size_t stride = (size_t(copy.width()) * kBitsPerPixel / 8 + 3) & ~size_t(3);
+    size_t bytes = stride * size_t(copy.height());
+    header.biSizeImage = DWORD(bytes);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof header + bytes);
+    auto* packed = block ? static_cast<BYTE*>(GlobalLock(block)) : nullptr;
+    if (!packed) {
+        if (block) {
+            GlobalFree(block);
+        }
+        return nullptr;
+    }
+    std::memcpy(packed, &header, sizeof header);
+    int rows =
+        GetDIBits(copy.screen(), copy.bitmap(), 0, UINT(copy.height()), packed + sizeof header,
+                  reinterpret_cast<BITMAPINFO*>(packed), DIB_RGB_COLORS);
+    GlobalUnlock(block);
+    if (rows != copy.height()) {
+        GlobalFree(block);
+        return nullptr;
+    }
+    return block;
+}
+
+}  // namespace
+
+void CopyScreenToClipboard(HWND windowToHide) {
+    HGLOBAL dib = nullptr;
+    {
+        HiddenForGrab hidden(windowToHide);
+        ScreenCopy copy;
+        if (!copy.bitmap()) {
+            return;
+        }
+        dib = PackedDib(copy);
+    }
+    if (!dib) {
+        return;
+    }
+    // The clipboard takes the block only when it accepts the data; until
+    // then it is ours to free.
+    if (OpenClipboard(windowToHide)) {
+        bool taken = EmptyClipboard() && SetClipboardData(CF_DIB, dib);
+        CloseClipboard();
+        if (taken) {
+            return;
+        }
+    }
+    GlobalFree(dib);
+}

@@ -1,6 +1,6 @@
 #include "capture/grab.h"
 
-#include "app/gdi.h"
+#include "app/app_state.h"
 #include "capture/encoder_match.h"
 
 namespace {
@@ -37,24 +37,40 @@ Gdiplus::EncoderParameters QualityParameters(ULONG* quality) {
     return parameters;
 }
 
-void GrabScreenToJpeg(const WCHAR* path, int width, int height, ULONG quality) {
-    WindowDc screen(nullptr, true);
-    int copyWidth = GetDeviceCaps(screen, HORZRES);
-    int copyHeight = GetDeviceCaps(screen, VERTRES);
+ScreenCopy::ScreenCopy()
+    : screen_(nullptr, true),
+      width_(GetDeviceCaps(screen_, HORZRES)),
+      height_(GetDeviceCaps(screen_, VERTRES)),
+      bitmap_(CreateCompatibleBitmap(screen_, width_, height_)) {
+    OwnedMemoryDc memory(CreateCompatibleDC(screen_));
+    // Deselected again before anything reads the bitmap.
+    SelectedObject selected(memory, bitmap_);
+    BitBlt(memory, 0, 0, width_, height_, screen_, 0, 0, kCopyWithLayeredWindows);
+}
 
-    OwnedBitmap copy(CreateCompatibleBitmap(screen, copyWidth, copyHeight));
-    {
-        OwnedMemoryDc memory(CreateCompatibleDC(screen));
-        // Deselected again before GDI+ reads the bitmap.
-        SelectedObject selected(memory, copy);
-        BitBlt(memory, 0, 0, copyWidth, copyHeight, screen, 0, 0, kCopyWithLayeredWindows);
+HiddenForGrab::HiddenForGrab(HWND window) : window_(window) {
+    if (window_) {
+        ShowWindow(window_, SW_HIDE);
     }
+    if (gApp.dwmFlush) {
+        gApp.dwmFlush();
+    }
+}
+
+HiddenForGrab::~HiddenForGrab() {
+    if (window_) {
+        ShowWindow(window_, SW_SHOW);
+    }
+}
+
+void GrabScreenToJpeg(const WCHAR* path, int width, int height, ULONG quality) {
+    ScreenCopy copy;
 
     Gdiplus::GpBitmap* target = nullptr;
     gdip::GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, &target);
     OwnedImage targetImage(target);
     Gdiplus::GpBitmap* source = nullptr;
-    gdip::GdipCreateBitmapFromHBITMAP(copy, nullptr, &source);
+    gdip::GdipCreateBitmapFromHBITMAP(copy.bitmap(), nullptr, &source);
     OwnedImage sourceImage(source);
     OwnedGraphics graphics;
     if (target) {
@@ -63,8 +79,8 @@ void GrabScreenToJpeg(const WCHAR* path, int width, int height, ULONG quality) {
     if (!graphics || !source) {
         return;
     }
-    gdip::GdipScaleWorldTransform(graphics, static_cast<float>(width) / copyWidth,
-                                  static_cast<float>(height) / copyHeight,
+    gdip::GdipScaleWorldTransform(graphics, static_cast<float>(width) / copy.width(),
+                                  static_cast<float>(height) / copy.height(),
                                   Gdiplus::MatrixOrderPrepend);
     gdip::GdipDrawImageI(graphics, source, 0, 0);
 

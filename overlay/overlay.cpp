@@ -4,6 +4,7 @@
 
 #include "app/app_state.h"
 #include "app/gdi.h"
+#include "app/key_filter.h"
 #include "overlay/canvas.h"
 #include "overlay/pen_input.h"
 #include "overlay/strokes.h"
@@ -37,6 +38,7 @@ int ReadPrimaryDpi(HWND overlay) {
 INT_PTR OnInitDialog(HWND overlay) {
     SetPropA(overlay, kNonRudeProperty, reinterpret_cast<HANDLE>(TRUE));
     TakeTouchAndPenDirectly(overlay);
+    TakeKeysWithoutInputMethod(overlay);
     gApp.dpi = ReadPrimaryDpi(overlay);
     gApp.dwmFlush = ResolveDwmFlush();
     LONG exStyle = GetWindowLongA(overlay, GWL_EXSTYLE);

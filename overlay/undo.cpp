@@ -5,7 +5,6 @@
 
 #include "app/app_state.h"
 #include "overlay/canvas.h"
-#include "overlay/history_keys.h"
 #include "overlay/paint.h"
 
 namespace {
@@ -86,63 +85,6 @@ void StepOnOverlay(HWND overlay, Step step) {
     PresentCanvas(overlay);
 }
 
-bool KeyHeld(int virtualKey) {
-    return (GetKeyState(virtualKey) & 0x8000) != 0;
-}
-
-// The overlay is the one window of the program without an owner, and the
-// toolbar is known by its handle: other windows the overlay owns, such as
-// the input method's, are not it. The settings dialog and the folder
-// browser sit further down and keep Ctrl+Z for their text boxes.
-HWND OverlayTakingKeysOf(HWND target) {
-    HWND window = target ? GetAncestor(target, GA_ROOT) : nullptr;
-    if (!window) {
-        return nullptr;
-    }
-    HWND owner = GetWindow(window, GW_OWNER);
-    if (window == gApp.toolbar) {
-        return owner;
-    }
-    return owner ? nullptr : window;
-}
-
-// Tab chooses the ellipse for a press on the overlay and does nothing else
-// there or on the toolbar: its press, its release and its character. The
-// key's state still follows it, since the queue updates it as it hands the
-// message out, before any filter.
-bool IsTabKeyMessage(const MSG& message) {
-    return (message.message == WM_KEYDOWN || message.message == WM_KEYUP ||
-            message.message == WM_CHAR) &&
-           message.wParam == VK_TAB;
-}
-
-// The dialog manager hands every message of the dialog loop here before it
-// looks at it: a key it would take for itself is seen first, and one taken
-// here never becomes a character.
-LRESULT CALLBACK FilterDialogMessage(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == MSGF_DIALOGBOX && lParam) {
-        const MSG& message = *reinterpret_cast<const MSG*>(lParam);
-        if (IsTabKeyMessage(message) && OverlayTakingKeysOf(message.hwnd)) {
-            return 1;
-        }
-        HWND overlay = message.message == WM_KEYDOWN ? OverlayTakingKeysOf(message.hwnd) : nullptr;
-        if (overlay) {
-            switch (DecodeHistoryKey(unsigned(message.wParam), KeyHeld(VK_CONTROL),
-                                     KeyHeld(VK_SHIFT), KeyHeld(VK_MENU))) {
-                case HistoryKey::Undo:
-                    UndoOnOverlay(overlay);
-                    return 1;
-                case HistoryKey::Redo:
-                    RedoOnOverlay(overlay);
-                    return 1;
-                case HistoryKey::None:
-                    break;
-            }
-        }
-    }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
 }  // namespace
 
 void OpenStrokeAction(POINT at) {
@@ -207,13 +149,4 @@ bool ResizeCanvasAndHistory(int width, int height) {
     Guarded([&] { gApp.history.Resize(width, height, kBackdropPixel); });
     ReplaceCanvas(gApp.canvas, resized);
     return true;
-}
-
-HistoryKeyFilter::HistoryKeyFilter()
-    : hook_(SetWindowsHookExA(WH_MSGFILTER, FilterDialogMessage, nullptr, GetCurrentThreadId())) {}
-
-HistoryKeyFilter::~HistoryKeyFilter() {
-    if (hook_) {
-        UnhookWindowsHookEx(hook_);
-    }
 }

@@ -1,5 +1,5 @@
 // Undo and redo on the overlay: the history's side of strokes and clears,
-// the keys that drive it, and what the user then sees.
+// and what the user then sees.
 #pragma once
 
 #include <windows.h>
@@ -36,18 +36,3 @@ void RedoOnOverlay(HWND overlay);
 // stroke ends first on the old canvas. Where the new canvas cannot be made,
 // both keep the old size, and false.
 bool ResizeCanvasAndHistory(int width, int height);
-
-// Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z on the overlay or the toolbar, seen in the
-// dialog loop before the dialog manager takes keys for its own use, for as
-// long as the object lives on this thread. Tab, held there to draw an
-// ellipse, is kept from the dialog manager, which would move the focus.
-class HistoryKeyFilter {
-public:
-    HistoryKeyFilter();
-    ~HistoryKeyFilter();
-    HistoryKeyFilter(const HistoryKeyFilter&) = delete;
-    HistoryKeyFilter& operator=(const HistoryKeyFilter&) = delete;
-
-private:
-    HHOOK hook_;
-};

@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/gdi.h"
+#include "app/key_filter.h"
 #include "res/resource.h"
 #include "toolbar/commands.h"
 #include "toolbar/faces.h"
@@ -158,6 +159,7 @@ void CreateToolbar(HWND overlay) {
     }
     gApp.toolbar = toolbar;
     RecordToolbarLayout(toolbar);
+    TakeKeysWithoutInputMethod(toolbar);
     TurnOffTransitions(toolbar);
     PlaceToolbar(toolbar, ToolbarSlide::In);
     ShowWindow(toolbar, SW_SHOW);

@@ -339,6 +339,17 @@ class Probe:
         rows = self.run('pixels', x, y, w, h)
         return [[tuple(int(v) for v in c.split()) for c in row.split('\t')] for row in rows]
 
+    def clipboard(self, *points):
+        """The clipboard's device-independent bitmap as another program
+        reads it: (width, height, bits per pixel, [(r, g, b) at each (x, y)
+        point]), or None when it holds none."""
+        args = [v for p in points for v in p]
+        lines = self.run('clipboard', *args)
+        if lines == ['none']:
+            return None
+        w, h, bits = (int(v) for v in lines[0].split('\t'))
+        return w, h, bits, [tuple(int(v) for v in l.split('\t')) for l in lines[1:]]
+
     def text(self, hwnd):
         lines = self.run('text', '0x%x' % hwnd)
         return _unescape(lines[0]) if lines else ''

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "drawing/history.h"
-#include "overlay/history_keys.h"
 
 namespace {
 
@@ -486,36 +485,6 @@ TEST(Patch, KeepsRunsOfOneOldValueAsOneRun) {
     mixed.ApplyTo(undone.data(), kWidth);
     EXPECT_EQ(undone[5], 7u);
     EXPECT_EQ(undone[6], kCleared);
-}
-
-TEST(DecodeHistoryKey, CtrlZUndoesCtrlYAndCtrlShiftZRedo) {
-    struct Case {
-        unsigned key;
-        bool ctrl;
-        bool shift;
-        bool alt;
-        HistoryKey action;
-    } cases[] = {
-        {'Z', true, false, false, HistoryKey::Undo},
-        {'Y', true, false, false, HistoryKey::Redo},
-        {'Z', true, true, false, HistoryKey::Redo},
-        // Without Ctrl, with AltGr, or another letter: the key keeps its meaning.
-        {'Z', false, false, false, HistoryKey::None},
-        {'Y', false, true, false, HistoryKey::None},
-        {'Z', true, false, true, HistoryKey::None},
-        {'Y', true, false, true, HistoryKey::None},
-        {'Y', true, true, false, HistoryKey::None},
-        {'X', true, false, false, HistoryKey::None},
-        // Esc ends the program, and Ctrl+Z's character code is no key code.
-        {0x1B, false, false, false, HistoryKey::None},
-        {0x1A, true, false, false, HistoryKey::None},
-        // The Ctrl key's own press.
-        {0x11, true, false, false, HistoryKey::None},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(DecodeHistoryKey(c.key, c.ctrl, c.shift, c.alt), c.action)
-            << std::hex << c.key << " ctrl " << c.ctrl << " shift " << c.shift << " alt " << c.alt;
-    }
 }
 
 }  // namespace

@@ -7,10 +7,11 @@
 
 #include "app/app_state.h"
 #include "app/gdi.h"
+#include "app/key_filter.h"
 #include "overlay/canvas.h"
 #include "overlay/paint.h"
 #include "drawing/shapes.h"
-#include "overlay/undo.h"
+#include "tests/win32/stand_in_windows.h"
 
 namespace {
 
@@ -114,16 +115,12 @@ TEST_F(ShapeTest, EveryFigureStaysInsideItsRectangle) {
 // Tab chooses the ellipse instead, while the windows below them keep it,
 // and so does another window the overlay owns, as the input method's may.
 TEST(ShapeKeys, TabMovesNoFocusOnTheOverlayAndItsToolbarOnly) {
-    HistoryKeyFilter filter;
-    auto window = [](HWND owner) {
-        return CreateWindowExA(0, "#32770", "", WS_POPUP, 0, 0, 200, 100, owner, nullptr, nullptr,
-                               nullptr);
-    };
-    HWND overlay = window(nullptr);
-    HWND other = window(overlay);
-    HWND toolbar = window(overlay);
-    gApp.toolbar = toolbar;
-    HWND settings = window(toolbar);
+    KeyFilter filter;
+    StandInWindows windows;
+    HWND overlay = windows.overlay;
+    HWND toolbar = windows.toolbar;
+    HWND settings = windows.settings;
+    HWND other = StandInWindows::Dialog(overlay);
     for (HWND dialog : {overlay, toolbar, settings, other}) {
         HWND first = CreateWindowExA(0, "BUTTON", "1", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 50,
                                      20, dialog, HMENU(1), nullptr, nullptr);
@@ -141,8 +138,6 @@ TEST(ShapeKeys, TabMovesNoFocusOnTheOverlayAndItsToolbarOnly) {
                 : dialog == settings ? "settings"
                                      : "another window the overlay owns");
     }
-    DestroyWindow(overlay);
-    gApp.toolbar = nullptr;
 }
 
 }  // namespace

@@ -300,6 +300,50 @@ int cmdPixelsArgs(const std::vector<std::wstring>& a) {
                      static_cast<long>(num(a[2])), static_cast<long>(num(a[3])));
 }
 
+// ---------------------------------------------------------------- clipboard
+
+// The clipboard's CF_DIB as another program would paste it: "W H BITS", then
+// the red, green and blue of each point asked for; "none" without one.
+int cmdClipboard(const std::vector<std::wstring>& a) {
+    if (a.size() % 2)
+        throw BadArgs{"usage: probe clipboard [X Y]..."};
+    if (!OpenClipboard(nullptr)) {
+        std::fprintf(stderr, "OpenClipboard failed: %lu\n", GetLastError());
+        return kFailed;
+    }
+    int rc = kOk;
+    HANDLE data = GetClipboardData(CF_DIB);
+    const unsigned char* p = data ? static_cast<const unsigned char*>(GlobalLock(data)) : nullptr;
+    if (!p) {
+        line({"none"});
+    } else {
+        BITMAPINFOHEADER h;
+        std::memcpy(&h, p, sizeof h);
+        line({dec(h.biWidth), dec(h.biHeight), dec(h.biBitCount)});
+        long rows = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+        size_t bytes = h.biBitCount / 8;
+        size_t stride = (static_cast<size_t>(h.biWidth) * h.biBitCount / 8 + 3) & ~size_t(3);
+        const unsigned char* bits = p + h.biSize;
+        size_t have = GlobalSize(data) - h.biSize;
+        for (size_t i = 0; i < a.size(); i += 2) {
+            long x = static_cast<long>(num(a[i]));
+            long y = static_cast<long>(num(a[i + 1]));
+            long row = h.biHeight < 0 ? y : rows - 1 - y;  // bottom-up unless the height is negative
+            size_t at = static_cast<size_t>(row) * stride + static_cast<size_t>(x) * bytes;
+            if (h.biCompression != BI_RGB || (bytes != 3 && bytes != 4) || x < 0 || y < 0 ||
+                x >= h.biWidth || y >= rows || at + 3 > have) {
+                std::fprintf(stderr, "cannot read (%ld, %ld)\n", x, y);
+                rc = kFailed;
+                break;
+            }
+            line({dec(bits[at + 2]), dec(bits[at + 1]), dec(bits[at])});
+        }
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return rc;
+}
+
 // ---------------------------------------------------------------- messages
 
 HWND existing(const std::wstring& w) {
@@ -839,6 +883,7 @@ const Entry kCommands[] = {
     {L"children", cmdChildren},
     {L"pixel", cmdPixel},
     {L"pixels", cmdPixelsArgs},
+    {L"clipboard", cmdClipboard},
     {L"text", cmdText},
     {L"check", cmdCheck},
     {L"prop", cmdProp},
@@ -928,7 +973,8 @@ int main() {
     if (!argv || argc < 2) {
         std::fprintf(
             stderr,
-            "usage: probe windows | children HWND | pixel X Y | pixels X Y W H | text HWND |\n"
+            "usage: probe windows | children HWND | pixel X Y | pixels X Y W H | clipboard [X Y]... |\n"
+            "  text HWND |\n"
             "  check HWND | prop HWND NAME | tree HWND |\n"
             "  focus | send HWND MSG WP LP | post HWND MSG WP LP | cursor |\n"
             "  workarea | metrics | display | monitors | region HWND | client HWND |\n"
