@@ -1,11 +1,15 @@
 #include "toolbar/toolbar.h"
 
+#include <commctrl.h>
+#include <windowsx.h>
+
 #include "app/app_state.h"
 #include "app/gdi.h"
 #include "res/resource.h"
 #include "toolbar/commands.h"
 #include "toolbar/faces.h"
 #include "toolbar/fit.h"
+#include "toolbar/menu.h"
 #include "toolbar/placement.h"
 
 namespace {
@@ -38,6 +42,10 @@ void FillWithColour(HDC dc, const RECT& area, COLORREF colour) {
 }
 
 INT_PTR OnDrawItem(const DRAWITEMSTRUCT& item) {
+    if (item.CtlType == ODT_MENU) {
+        DrawMenuItem(item);
+        return TRUE;
+    }
     switch (item.CtlID) {
         case IDC_BTN_SETTINGS:
             DrawIconResource(item.hDC, IDI_SETTINGS);
@@ -62,11 +70,12 @@ INT_PTR OnDrawItem(const DRAWITEMSTRUCT& item) {
     return 0;
 }
 
-// Brings the toolbar in and restarts the count towards sliding out, so it
-// goes again once the pointer is away.
-void SlideIn(HWND toolbar) {
-    SetTimer(toolbar, kSlideTimer, kSlideTimerPeriod, nullptr);
-    PlaceToolbar(toolbar, ToolbarSlide::In);
+INT_PTR OnMeasureItem(MEASUREITEMSTRUCT& item) {
+    if (item.CtlType != ODT_MENU) {
+        return FALSE;
+    }
+    MeasureMenuItem(item);
+    return TRUE;
 }
 
 // The answer itself is left to the default processing.
@@ -76,6 +85,10 @@ INT_PTR OnNcHitTest(HWND toolbar) {
 }
 
 INT_PTR OnTimer(HWND toolbar) {
+    // The menu's own loop dispatches the ticks; the pointer is on the menu.
+    if (gApp.toolbarMenuOpen) {
+        return 0;
+    }
     RECT window;
     GetWindowRect(toolbar, &window);
     POINT pointer = {0, 0};
@@ -127,6 +140,39 @@ INT_PTR OnDpiChanged(HWND toolbar) {
     return TRUE;
 }
 
+// A right click on a button or on the free client area, or press-and-hold
+// there on a touch screen, opens the menu at the pointer; the caption keeps
+// its window menu. A key's request comes with the point (-1, -1).
+INT_PTR OnContextMenu(HWND toolbar, LPARAM lParam) {
+    if (lParam == -1) {
+        OpenToolbarMenu(toolbar, std::nullopt);
+        return TRUE;
+    }
+    POINT at = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    POINT inClient = at;
+    ScreenToClient(toolbar, &inClient);
+    RECT client = {0, 0, 0, 0};
+    GetClientRect(toolbar, &client);
+    if (!PtInRect(&client, inClient)) {
+        return FALSE;
+    }
+    OpenToolbarMenu(toolbar, at);
+    return TRUE;
+}
+
+// Slid out, the strip can lie over a button (a finger's is wide): the
+// pointer there is the toolbar's own, so its hit test brings it in.
+LRESULT CALLBACK ButtonWhileOut(HWND button, UINT message, WPARAM wParam, LPARAM lParam,
+                                UINT_PTR id, DWORD_PTR) {
+    if (message == WM_NCHITTEST && gApp.toolbarOut) {
+        return HTTRANSPARENT;
+    }
+    if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(button, ButtonWhileOut, id);
+    }
+    return DefSubclassProc(button, message, wParam, lParam);
+}
+
 // A press on the free client area moves the window as a caption press would.
 INT_PTR OnLButtonDown(HWND toolbar) {
     SendMessageA(toolbar, WM_NCLBUTTONDOWN, HTCAPTION, 0);
@@ -135,12 +181,18 @@ INT_PTR OnLButtonDown(HWND toolbar) {
 
 }  // namespace
 
+void SlideIn(HWND toolbar) {
+    SetTimer(toolbar, kSlideTimer, kSlideTimerPeriod, nullptr);
+    PlaceToolbar(toolbar, ToolbarSlide::In);
+}
+
 void PlaceToolbar(HWND toolbar, ToolbarSlide slide) {
     RECT window = {0, 0, 0, 0};
     GetWindowRect(toolbar, &window);
-    ScreenPoint place =
-        ToolbarPlace(slide, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-                     PrimaryWorkArea(), window.right - window.left, gApp.dpi);
+    ScreenPoint place = ToolbarPlace(
+        slide, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), PrimaryWorkArea(),
+        window.right - window.left, gApp.dpi, GetSystemMetrics(SM_MAXIMUMTOUCHES));
+    gApp.toolbarOut = slide == ToolbarSlide::Out;
     SetWindowPos(toolbar, HWND_TOPMOST, place.x, place.y, 0, 0, SWP_NOSIZE);
     CutToolbarToScreen(toolbar, slide);
 }
@@ -151,7 +203,12 @@ void CreateToolbar(HWND overlay) {
     if (!toolbar) {
         return;
     }
+    gApp.toolbar = toolbar;
     gApp.toolbarDpi = gApp.dpi;
+    for (HWND button = GetWindow(toolbar, GW_CHILD); button;
+         button = GetWindow(button, GW_HWNDNEXT)) {
+        SetWindowSubclass(button, ButtonWhileOut, 0, 0);
+    }
     TurnOffTransitions(toolbar);
     PlaceToolbar(toolbar, ToolbarSlide::In);
     ShowWindow(toolbar, SW_SHOW);
@@ -163,6 +220,10 @@ INT_PTR CALLBACK ToolbarProc(HWND toolbar, UINT message, WPARAM wParam, LPARAM l
     switch (message) {
         case WM_DRAWITEM:
             return OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        case WM_MEASUREITEM:
+            return OnMeasureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+        case WM_CONTEXTMENU:
+            return OnContextMenu(toolbar, lParam);
         case WM_NCHITTEST:
             return OnNcHitTest(toolbar);
         case WM_TIMER:

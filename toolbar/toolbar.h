@@ -10,6 +10,10 @@ INT_PTR CALLBACK ToolbarProc(HWND toolbar, UINT message, WPARAM wParam, LPARAM l
 // Creates the toolbar owned by the overlay, at its resting place, shown.
 void CreateToolbar(HWND overlay);
 
+// Brings the toolbar in and restarts the count towards sliding out, as a
+// hit test does.
+void SlideIn(HWND toolbar);
+
 // Moves the toolbar into the topmost band at its place in or out at the
 // right screen edge, keeping its size.
 void PlaceToolbar(HWND toolbar, ToolbarSlide slide);
