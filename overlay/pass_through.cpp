@@ -42,7 +42,7 @@ void SetPassThrough(HWND overlay, bool on) {
     // The toolbar stays above the ink; and leaving the band takes the
     // owned windows along.
     if (gApp.toolbar) {
-        SetWindowPos(gApp.toolbar, HWND_TOPMOST, 0, 0, 0, 0, kOnlyBand);
+        SetWindowPos(gApp.toolbar, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     }
     gApp.passThrough = on;
 }
