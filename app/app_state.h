@@ -51,6 +51,12 @@ struct AppState {
     // The toolbar, made by the overlay; null until then, or where it could
     // not be made.
     HWND toolbar = nullptr;
+    // The toolbar is slid out to its strip at the screen's edge.
+    bool toolbarOut = false;
+    // The toolbar's menu is open: it does not slide out meanwhile.
+    bool toolbarMenuOpen = false;
+    // The overlay lets the pointer through to the windows beneath it.
+    bool passThrough = false;
     ULONG_PTR gdiplusToken = 0;
     // Each tool's cursor once loaded: shared cursors live as long as the
     // process, and loading one again on every move cost a tenth of a segment.

@@ -5,6 +5,7 @@
 #include "app/app_state.h"
 #include "capture/capture.h"
 #include "overlay/canvas.h"
+#include "overlay/pass_through.h"
 #include "overlay/undo.h"
 #include "res/resource.h"
 #include "settings/settings_dialog.h"
@@ -28,9 +29,13 @@ void OpenSettings(HWND toolbar) {
                     SettingsProc, 0);
 }
 
+// Where the pointer passes through, as where the overlay is hidden, the
+// button only brings drawing back.
 void NextToolOrShowOverlay(HWND toolbar) {
     HWND overlay = Overlay(toolbar);
-    if (IsWindowVisible(overlay)) {
+    if (PassThroughIsOn()) {
+        SetPassThrough(overlay, false);
+    } else if (IsWindowVisible(overlay)) {
         gApp.toolMode = NextTool(gApp.toolMode);
     } else {
         ShowWindow(overlay, SW_SHOW);
@@ -48,6 +53,9 @@ void ClearAndHide(HWND toolbar) {
     ClearCanvasAsAction();
     PresentCanvas(overlay);
     ShowWindow(overlay, SW_HIDE);
+    if (PassThroughIsOn()) {
+        SetPassThrough(overlay, false);
+    }
 }
 
 void Exit(HWND toolbar) {

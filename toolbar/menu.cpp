@@ -1,3 +1,231 @@
 #include "toolbar/menu.h"
 
-void OpenToolbarMenu(HWND, std::optional<POINT>) {}
+#include <exception>
+
+#include "app/app_state.h"
+#include "app/gdi.h"
+#include "app/palette.h"
+#include "capture/clipboard.h"
+#include "overlay/pass_through.h"
+#include "overlay/views.h"
+#include "toolbar/commands.h"
+#include "toolbar/menu_items.h"
+#include "toolbar/toolbar.h"
+
+namespace {
+
+struct MenuTraits {
+    static void Release(HMENU menu) { DestroyMenu(menu); }
+};
+// Destroying the menu destroys the colour submenu attached to it.
+using OwnedMenu = Owned<HMENU, MenuTraits>;
+
+HWND Overlay(HWND toolbar) {
+    return GetWindow(toolbar, GW_OWNER);
+}
+
+MenuFacts ReadFacts(HWND overlay) {
+    std::optional<Board> board = ShownBoard();
+    return {EraserIsTool(), board == Board::White, board == Board::Black, PassThroughIsOn(),
+            IsWindowVisible(overlay) != FALSE};
+}
+
+// The item's text, a tab and its shortcut, in a buffer of its own: the
+// menu copies it.
+struct ItemText {
+    wchar_t text[64] = {};
+};
+
+ItemText Compose(const MenuItem& item) {
+    ItemText out;
+    size_t n = 0;
+    constexpr size_t kLast = sizeof out.text / sizeof out.text[0] - 1;
+    for (const char16_t* c = item.text; *c && n < kLast; ++c) {
+        out.text[n++] = static_cast<wchar_t>(*c);
+    }
+    if (const char* shortcut = ShortcutName(item.key)) {
+        if (n < kLast) {
+            out.text[n++] = L'\t';
+        }
+        for (; *shortcut && n < kLast; ++shortcut) {
+            out.text[n++] = static_cast<wchar_t>(*shortcut);
+        }
+    }
+    return out;
+}
+
+HMENU BuildColours() {
+    HMENU colours = CreatePopupMenu();
+    for (int i = 0; colours && i < kPaletteSize; ++i) {
+        MENUITEMINFOW info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STATE | MIIM_DATA;
+        info.fType = MFT_OWNERDRAW | (StartsColourColumn(i) ? MFT_MENUBARBREAK : 0);
+        info.fState = i == gApp.colourIndex ? MFS_CHECKED : 0;
+        info.wID = ColourItemId(i);
+        info.dwItemData = static_cast<ULONG_PTR>(i);
+        InsertMenuItemW(colours, static_cast<UINT>(i), TRUE, &info);
+    }
+    return colours;
+}
+
+HMENU BuildMenu(const MenuFacts& facts) {
+    HMENU menu = CreatePopupMenu();
+    if (!menu) {
+        return nullptr;
+    }
+    UINT position = 0;
+    for (const MenuItem& item : kMenuItems) {
+        MENUITEMINFOW info = {};
+        info.cbSize = sizeof info;
+        if (item.action == MenuAction::Separator) {
+            info.fMask = MIIM_FTYPE;
+            info.fType = MFT_SEPARATOR;
+            InsertMenuItemW(menu, position++, TRUE, &info);
+            continue;
+        }
+        ItemText text = Compose(item);
+        MenuItemState state = StateOf(item.action, facts);
+        info.fMask = MIIM_FTYPE | MIIM_STRING | MIIM_ID | MIIM_STATE;
+        info.fType = MFT_STRING;
+        info.dwTypeData = text.text;
+        info.wID = MenuItemId(item.action);
+        info.fState = (state.checked ? MFS_CHECKED : 0) | (state.greyed ? MFS_GRAYED : 0);
+        if (item.action == MenuAction::Colours) {
+            info.hSubMenu = BuildColours();
+            if (info.hSubMenu) {
+                info.fMask |= MIIM_SUBMENU;
+            }
+        }
+        if (!InsertMenuItemW(menu, position++, TRUE, &info) && info.hSubMenu) {
+            DestroyMenu(info.hSubMenu);
+        }
+    }
+    return menu;
+}
+
+// Drawing comes back where the pointer passed through: the eraser and the
+// boards are for drawing, and an opaque board would hide the program that
+// the clicks reach.
+void EndPassThrough(HWND overlay) {
+    if (PassThroughIsOn()) {
+        SetPassThrough(overlay, false);
+    }
+}
+
+void CarryOut(HWND toolbar, UINT id) {
+    HWND overlay = Overlay(toolbar);
+    int colour = ColourIndexOfId(id);
+    if (colour >= 0) {
+        ChooseColour(toolbar, colour);
+        return;
+    }
+    const MenuItem* item = MenuItemOfId(id);
+    if (!item) {
+        return;
+    }
+    switch (item->action) {
+        case MenuAction::Eraser:
+            EndPassThrough(overlay);
+            ToggleEraser(overlay);
+            break;
+        case MenuAction::WhiteBoard:
+            EndPassThrough(overlay);
+            SwitchBoard(overlay, Board::White);
+            break;
+        case MenuAction::BlackBoard:
+            EndPassThrough(overlay);
+            SwitchBoard(overlay, Board::Black);
+            break;
+        case MenuAction::EraseAll:
+            EraseAllOnOverlay(overlay);
+            break;
+        case MenuAction::PassThrough:
+            SetPassThrough(overlay, !PassThroughIsOn());
+            break;
+        case MenuAction::CopyToClipboard:
+            CopyScreenToClipboard(toolbar);
+            break;
+        case MenuAction::Separator:
+        case MenuAction::Colours:
+            break;
+    }
+}
+
+// Opened by a key: at the toolbar's client area, brought in first, so the
+// menu does not open at the strip.
+POINT AtTheToolbar(HWND toolbar) {
+    SlideToolbarIn(toolbar);
+    POINT origin = {0, 0};
+    ClientToScreen(toolbar, &origin);
+    return origin;
+}
+
+UINT TrackMenu(HWND toolbar, POINT at) {
+    OwnedMenu menu(BuildMenu(ReadFacts(Overlay(toolbar))));
+    if (!menu) {
+        return 0;
+    }
+    // Without the foreground the menu would not close on a click elsewhere.
+    SetForegroundWindow(toolbar);
+    gApp.toolbarMenuOpen = true;
+    UINT id = static_cast<UINT>(
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, at.x,
+                       at.y, 0, toolbar, nullptr));
+    gApp.toolbarMenuOpen = false;
+    return id;
+}
+
+}  // namespace
+
+void OpenToolbarMenu(HWND toolbar, std::optional<POINT> at) {
+    // The commands behind the items allocate; nothing thrown leaves the
+    // toolbar's procedure.
+    try {
+        UINT id = TrackMenu(toolbar, at ? *at : AtTheToolbar(toolbar));
+        SlideToolbarIn(toolbar);
+        CarryOut(toolbar, id);
+    } catch (const std::exception&) {
+        gApp.toolbarMenuOpen = false;
+    }
+}
+
+void MeasureMenuItem(MEASUREITEMSTRUCT& item) {
+    item.itemWidth = static_cast<UINT>(Scaled(kColourItemSize, gApp.dpi));
+    item.itemHeight = item.itemWidth;
+}
+
+// A swatch, framed so yellow shows on a light menu; the current colour in
+// a black and white ring that shows on any swatch and either highlight.
+void DrawMenuItem(const DRAWITEMSTRUCT& item) {
+    int colour = static_cast<int>(item.itemData);
+    if (item.CtlType != ODT_MENU || colour < 0 || colour >= kPaletteSize) {
+        return;
+    }
+    HDC dc = item.hDC;
+    RECT area = item.rcItem;
+    FillRect(dc, &area,
+             GetSysColorBrush((item.itemState & ODS_SELECTED) ? COLOR_HIGHLIGHT : COLOR_MENU));
+    int side = Scaled(kColourItemSize, gApp.dpi);
+    RECT cell = {area.left, area.top, area.left + side, area.top + side};
+    OffsetRect(&cell, (area.right - area.left - side) / 2, (area.bottom - area.top - side) / 2);
+    int inset = Scaled(kColourSwatchInset, gApp.dpi);
+    RECT swatch = cell;
+    InflateRect(&swatch, -inset, -inset);
+    if (item.itemState & ODS_CHECKED) {
+        RECT ring = cell;
+        int step = Scaled(2, gApp.dpi);
+        InflateRect(&ring, -step / 2, -step / 2);
+        FillRect(dc, &ring, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        InflateRect(&ring, -step, -step);
+        FillRect(dc, &ring, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    } else {
+        RECT frame = swatch;
+        InflateRect(&frame, 1, 1);
+        FrameRect(dc, &frame, GetSysColorBrush(COLOR_GRAYTEXT));
+    }
+    OwnedBrush fill(CreateSolidBrush(GdiColour(colour)));
+    if (fill) {
+        FillRect(dc, &swatch, fill);
+    }
+}

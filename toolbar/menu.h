@@ -8,3 +8,7 @@
 // Opens the menu at the given screen point, or at the toolbar when none is
 // given (a key opened it), and carries out the item chosen.
 void OpenToolbarMenu(HWND toolbar, std::optional<POINT> at);
+
+// The colour swatches are drawn by the toolbar, the menu's owner.
+void MeasureMenuItem(MEASUREITEMSTRUCT& item);
+void DrawMenuItem(const DRAWITEMSTRUCT& item);

@@ -34,6 +34,8 @@ enum class ToolbarSlide { In, Out };
 // so it never reaches past the edge. While out, only a strip is left.
 constexpr int kSlideInDistance = 225;
 constexpr int kSlidOutStrip = 3;
+// 3 px is about 1 mm on a large panel, against its bezel: no finger hits it.
+constexpr int kSlidOutTouchStrip = 24;
 constexpr int kAboveWorkAreaBottom = 60;
 constexpr int kHoldMargin = 10;
 
@@ -48,14 +50,22 @@ constexpr ScreenRect WorkAreaOnScreen(const ScreenRect& reported, int screenWidt
     return cut.Empty() ? screen : cut;
 }
 
+// The strip that shows and takes the pointer while the toolbar is out: wide
+// enough for a finger where the system reports a touch digitizer (it counts
+// the touches it can tell apart, 0 where it has none).
+constexpr int SlidOutStrip(int maximumTouches, int dpi) {
+    return Scaled(maximumTouches > 0 ? kSlidOutTouchStrip : kSlidOutStrip, dpi);
+}
+
 // x counts from the full screen width, so a taskbar at the right does not
 // shift it; y sits a fixed distance above the bottom of the work area on the
 // screen, whatever the toolbar's own height. Lengths other than the
 // toolbar's own width follow the DPI.
 constexpr ScreenPoint ToolbarPlace(ToolbarSlide slide, int screenWidth, int screenHeight,
-                                   const ScreenRect& workArea, int toolbarWidth, int dpi) {
+                                   const ScreenRect& workArea, int toolbarWidth, int dpi,
+                                   int maximumTouches) {
     int distance = slide == ToolbarSlide::In ? std::max(kSlideInDistance, toolbarWidth)
-                                             : Scaled(kSlidOutStrip, dpi);
+                                             : SlidOutStrip(maximumTouches, dpi);
     ScreenRect onScreen = WorkAreaOnScreen(workArea, screenWidth, screenHeight);
     return {screenWidth - distance, onScreen.bottom - Scaled(kAboveWorkAreaBottom, dpi)};
 }

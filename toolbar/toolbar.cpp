@@ -1,5 +1,8 @@
 #include "toolbar/toolbar.h"
 
+#include <commctrl.h>
+#include <windowsx.h>
+
 #include "app/app_state.h"
 #include "app/gdi.h"
 #include "app/key_filter.h"
@@ -7,6 +10,7 @@
 #include "toolbar/commands.h"
 #include "toolbar/faces.h"
 #include "toolbar/fit.h"
+#include "toolbar/menu.h"
 #include "toolbar/placement.h"
 
 namespace {
@@ -39,6 +43,10 @@ void FillWithColour(HDC dc, const RECT& area, COLORREF colour) {
 }
 
 INT_PTR OnDrawItem(const DRAWITEMSTRUCT& item) {
+    if (item.CtlType == ODT_MENU) {
+        DrawMenuItem(item);
+        return TRUE;
+    }
     switch (item.CtlID) {
         case IDC_BTN_SETTINGS:
             DrawIconResource(item.hDC, IDI_SETTINGS);
@@ -63,6 +71,14 @@ INT_PTR OnDrawItem(const DRAWITEMSTRUCT& item) {
     return 0;
 }
 
+INT_PTR OnMeasureItem(MEASUREITEMSTRUCT& item) {
+    if (item.CtlType != ODT_MENU) {
+        return FALSE;
+    }
+    MeasureMenuItem(item);
+    return TRUE;
+}
+
 // The answer itself is left to the default processing.
 INT_PTR OnNcHitTest(HWND toolbar) {
     SlideToolbarIn(toolbar);
@@ -70,6 +86,10 @@ INT_PTR OnNcHitTest(HWND toolbar) {
 }
 
 INT_PTR OnTimer(HWND toolbar) {
+    // The menu's own loop dispatches the ticks; the pointer is on the menu.
+    if (gApp.toolbarMenuOpen) {
+        return 0;
+    }
     RECT window;
     GetWindowRect(toolbar, &window);
     POINT pointer = {0, 0};
@@ -128,6 +148,40 @@ INT_PTR OnDestroy() {
     return 0;
 }
 
+// A right click on a button or on the free client area, or press-and-hold
+// there on a touch screen, opens the menu at the pointer; the caption keeps
+// its window menu. A key's request comes with the point (-1, -1): the keys
+// that ask for the menu open it through the key table as they go down, and
+// the menu key's release would ask again.
+INT_PTR OnContextMenu(HWND toolbar, LPARAM lParam) {
+    if (lParam == -1) {
+        return TRUE;
+    }
+    POINT at = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    POINT inClient = at;
+    ScreenToClient(toolbar, &inClient);
+    RECT client = {0, 0, 0, 0};
+    GetClientRect(toolbar, &client);
+    if (!PtInRect(&client, inClient)) {
+        return FALSE;
+    }
+    OpenToolbarMenu(toolbar, at);
+    return TRUE;
+}
+
+// Slid out, the strip can lie over a button (a finger's is wide): the
+// pointer there is the toolbar's own, so its hit test brings it in.
+LRESULT CALLBACK ButtonWhileOut(HWND button, UINT message, WPARAM wParam, LPARAM lParam,
+                                UINT_PTR id, DWORD_PTR) {
+    if (message == WM_NCHITTEST && gApp.toolbarOut) {
+        return HTTRANSPARENT;
+    }
+    if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(button, ButtonWhileOut, id);
+    }
+    return DefSubclassProc(button, message, wParam, lParam);
+}
+
 // A press on the free client area moves the window as a caption press would.
 INT_PTR OnLButtonDown(HWND toolbar) {
     SendMessageA(toolbar, WM_NCLBUTTONDOWN, HTCAPTION, 0);
@@ -144,9 +198,10 @@ void SlideToolbarIn(HWND toolbar) {
 void PlaceToolbar(HWND toolbar, ToolbarSlide slide) {
     RECT window = {0, 0, 0, 0};
     GetWindowRect(toolbar, &window);
-    ScreenPoint place =
-        ToolbarPlace(slide, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-                     PrimaryWorkArea(), window.right - window.left, gApp.dpi);
+    ScreenPoint place = ToolbarPlace(
+        slide, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), PrimaryWorkArea(),
+        window.right - window.left, gApp.dpi, GetSystemMetrics(SM_MAXIMUMTOUCHES));
+    gApp.toolbarOut = slide == ToolbarSlide::Out;
     SetWindowPos(toolbar, HWND_TOPMOST, place.x, place.y, 0, 0, SWP_NOSIZE);
     CutToolbarToScreen(toolbar, slide);
 }
@@ -160,6 +215,10 @@ void CreateToolbar(HWND overlay) {
     gApp.toolbar = toolbar;
     RecordToolbarLayout(toolbar);
     TakeKeysWithoutInputMethod(toolbar);
+    for (HWND button = GetWindow(toolbar, GW_CHILD); button;
+         button = GetWindow(button, GW_HWNDNEXT)) {
+        SetWindowSubclass(button, ButtonWhileOut, 0, 0);
+    }
     TurnOffTransitions(toolbar);
     PlaceToolbar(toolbar, ToolbarSlide::In);
     ShowWindow(toolbar, SW_SHOW);
@@ -171,6 +230,10 @@ INT_PTR CALLBACK ToolbarProc(HWND toolbar, UINT message, WPARAM wParam, LPARAM l
     switch (message) {
         case WM_DRAWITEM:
             return OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        case WM_MEASUREITEM:
+            return OnMeasureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+        case WM_CONTEXTMENU:
+            return OnContextMenu(toolbar, lParam);
         case WM_NCHITTEST:
             return OnNcHitTest(toolbar);
         case WM_TIMER:

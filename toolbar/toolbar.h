@@ -10,8 +10,8 @@ INT_PTR CALLBACK ToolbarProc(HWND toolbar, UINT message, WPARAM wParam, LPARAM l
 // Creates the toolbar owned by the overlay, at its resting place, shown.
 void CreateToolbar(HWND overlay);
 
-// Brings the toolbar in and restarts the count towards sliding out, so it
-// goes again once the pointer is away.
+// Brings the toolbar in and restarts the count towards sliding out, as a
+// hit test does, so it goes again once the pointer is away.
 void SlideToolbarIn(HWND toolbar);
 
 // Moves the toolbar into the topmost band at its place in or out at the

@@ -440,6 +440,24 @@ class Probe:
     def cmdline(self, pid):
         return _unescape(self.run('cmdline', pid)[0])
 
+    def menu_texts(self, hwnd, texts):
+        """How each text shows in an open popup menu (a #32768 window), as
+        the user sees it: state 'text', 'grey' or 'none', its place (x, y) in
+        the menu window, and `check`, the dark pixels in the check-mark
+        column of its row. Under Wine a menu's items cannot be read from
+        another process, so the probe draws each text in the menu font and
+        looks for it among the menu's pixels."""
+        out = []
+        for l in self.run('menu-text', '0x%x' % hwnd, *texts):
+            f = l.split('\t')
+            out.append(Rec(state=f[0], x=int(f[1]), y=int(f[2]), check=int(f[4])))
+        return out
+
+    def clipboard_dib(self):
+        """(width, height, bits per pixel) of the clipboard's CF_DIB, or None."""
+        lines = self.run('clipboard-dib', check=False)
+        return tuple(int(v) for v in lines[0].split('\t')) if self.last_rc == 0 and lines else None
+
     def wait_window(self, cls='-', title='-', seconds=10):
         lines = self.run_once('wait-window', cls or '-', title or '-', seconds,
                               timeout=seconds + 15, check=False)

@@ -25,7 +25,7 @@ TEST(ToolbarPlace, CountsXFromTheFullScreenAndYFromTheWorkArea) {
     };
     for (const Case& c : cases) {
         ScreenPoint p = ToolbarPlace(c.slide, c.screenWidth, c.screenHeight, c.workArea, kBarWidth,
-                                     kReferenceDpi);
+                                     kReferenceDpi, 0);
         EXPECT_EQ(p.x, c.place.x);
         EXPECT_EQ(p.y, c.place.y);
     }
@@ -72,7 +72,7 @@ TEST(ToolbarPlace, UsesOnlyTheWorkAreaOnTheScreen) {
         EXPECT_EQ(cut.bottom, c.onScreen.bottom);
         for (ToolbarSlide slide : {ToolbarSlide::In, ToolbarSlide::Out}) {
             ScreenPoint p = ToolbarPlace(slide, c.screenWidth, c.screenHeight, c.workArea,
-                                         kBarWidth, kReferenceDpi);
+                                         kBarWidth, kReferenceDpi, 0);
             EXPECT_EQ(p.y, c.y);
             EXPECT_EQ(p.x, c.screenWidth - (slide == ToolbarSlide::In ? 225 : 3));
         }
@@ -86,12 +86,42 @@ TEST(ToolbarPlace, AWiderToolbarRestsFlushWithTheRightEdge) {
     } cases[] = {{224, 799}, {225, 799}, {226, 798}, {260, 764}, {1024, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(
-            ToolbarPlace(ToolbarSlide::In, 1024, 768, {0, 0, 1024, 768}, c.toolbarWidth, 96).x, c.x)
+            ToolbarPlace(ToolbarSlide::In, 1024, 768, {0, 0, 1024, 768}, c.toolbarWidth, 96, 0).x,
+            c.x)
             << c.toolbarWidth;
         // Out, only the strip shows, however wide the toolbar.
         EXPECT_EQ(
-            ToolbarPlace(ToolbarSlide::Out, 1024, 768, {0, 0, 1024, 768}, c.toolbarWidth, 96).x,
+            ToolbarPlace(ToolbarSlide::Out, 1024, 768, {0, 0, 1024, 768}, c.toolbarWidth, 96, 0).x,
             1021);
+    }
+}
+
+// A finger cannot hit 3 px against a panel's bezel: where the system reports
+// a touch digitizer the strip is 24 px, and either width follows the DPI.
+TEST(SlidOutStrip, WidensForTouchAndFollowsTheDpi) {
+    struct Case {
+        int maximumTouches;
+        int dpi;
+        int strip;
+    } cases[] = {
+        {0, 96, 3},   {0, 144, 5},   {0, 192, 6},   {-1, 96, 3},    {1, 96, 24},
+        {10, 96, 24}, {10, 120, 30}, {10, 144, 36}, {256, 192, 48},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.maximumTouches << " touches at " << c.dpi);
+        EXPECT_EQ(SlidOutStrip(c.maximumTouches, c.dpi), c.strip);
+        // Only the strip lies on the screen, however wide the toolbar; in,
+        // the toolbar rests where it always does.
+        const ScreenRect work{0, 0, 1920, 1040};
+        EXPECT_EQ(ToolbarPlace(ToolbarSlide::Out, 1920, 1080, work, 300, c.dpi, c.maximumTouches).x,
+                  1920 - c.strip);
+        EXPECT_EQ(ToolbarPlace(ToolbarSlide::In, 1920, 1080, work, 224, c.dpi, c.maximumTouches).x,
+                  1920 - 225);
+        // Slid out on one monitor the window is not cut, so the whole strip
+        // shows and takes the pointer.
+        const ScreenRect screen{0, 0, 1920, 1080};
+        EXPECT_FALSE(
+            ToolbarCut(ToolbarSlide::Out, {1920 - c.strip, 980, 2220, 1044}, screen, screen));
     }
 }
 

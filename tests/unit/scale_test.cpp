@@ -41,7 +41,7 @@ TEST(Scaled, EveryMeasureAtEachUsualDpi) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dpi);
         const ScreenRect work{0, 0, 1920, 1040};
-        ScreenPoint out = ToolbarPlace(ToolbarSlide::Out, 1920, 1080, work, 300, c.dpi);
+        ScreenPoint out = ToolbarPlace(ToolbarSlide::Out, 1920, 1080, work, 300, c.dpi, 0);
         EXPECT_EQ(1920 - out.x, c.slidOutStrip);
         EXPECT_EQ(1040 - out.y, c.aboveWorkAreaBottom);
         const ScreenRect window{1000, 500, 1200, 600};

@@ -753,6 +753,201 @@ int cmdCmdline(const std::vector<std::wstring>& a) {
     return rc;
 }
 
+// ---------------------------------------------------------------- menus
+
+// An open popup menu (a #32768 window) tells its menu handle; menus are
+// shared user objects on Windows, so its items can be read from here.
+// One record an item: position, id, type, state, submenu, text.
+int cmdMenu(const std::vector<std::wstring>& a) {
+    need(a, 1, "menu HWND");
+    const UINT kGetHmenu = 0x01E1;  // MN_GETHMENU
+    DWORD_PTR got = 0;
+    if (!SendMessageTimeoutW(hwndArg(a[0]), kGetHmenu, 0, 0, SMTO_ABORTIFHUNG, 3000, &got) ||
+        !got) {
+        std::fprintf(stderr, "no menu handle\n");
+        return kFailed;
+    }
+    HMENU menu = reinterpret_cast<HMENU>(got);
+    int count = GetMenuItemCount(menu);
+    if (count < 0) {
+        std::fprintf(stderr, "menu %p unreadable: %lu\n", static_cast<void*>(menu), GetLastError());
+        return kFailed;
+    }
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[256] = {0};
+        MENUITEMINFOW info;
+        std::memset(&info, 0, sizeof info);
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STATE | MIIM_SUBMENU | MIIM_STRING;
+        info.dwTypeData = text;
+        info.cch = 255;
+        if (!GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info))
+            return kFailed;
+        line({dec(i), dec(static_cast<long>(info.wID)), hexs(info.fType), hexs(info.fState),
+              info.hSubMenu ? "1" : "0", esc(utf8(text))});
+    }
+    return kOk;
+}
+
+// Wine keeps a menu's items in the memory of the process that made it, so
+// `menu` fails there. This reads what the user sees instead: each text,
+// drawn here in the system's menu font, is looked for in the menu window's
+// pixels. One record a text, in the order given: how it shows (text, grey
+// or none), x and y of its box in the window, the share of its box's
+// pixels that differ (per mille), and how many dark pixels lie in the
+// check-mark column left of it on the same row.
+struct Mask {
+    int w = 0, h = 0;
+    std::vector<unsigned char> ink;
+};
+
+Mask renderText(const std::wstring& text) {
+    Mask m;
+    NONCLIENTMETRICSW ncm;
+    std::memset(&ncm, 0, sizeof ncm);
+    ncm.cbSize = sizeof ncm;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
+    HFONT font = CreateFontIndirectW(&ncm.lfMenuFont);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    RECT box = {0, 0, 0, 0};
+    DrawTextW(dc, text.c_str(), -1, &box, DT_SINGLELINE | DT_CALCRECT);
+    m.w = box.right + 2;
+    m.h = box.bottom + 2;
+    BITMAPINFO bi;
+    std::memset(&bi, 0, sizeof bi);
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = m.w;
+    bi.bmiHeader.biHeight = -m.h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ oldBmp = SelectObject(dc, bmp);
+    RECT all = {0, 0, m.w, m.h};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkMode(dc, TRANSPARENT);
+    RECT at = {1, 1, m.w, m.h};
+    DrawTextW(dc, text.c_str(), -1, &at, DT_SINGLELINE | DT_NOCLIP);
+    GdiFlush();
+    const unsigned char* px = static_cast<const unsigned char*>(bits);
+    m.ink.resize(static_cast<size_t>(m.w * m.h));
+    for (int i = 0; i < m.w * m.h; ++i)
+        m.ink[static_cast<size_t>(i)] = px[i * 4 + 1] < 128;
+    SelectObject(dc, oldBmp);
+    SelectObject(dc, oldFont);
+    DeleteObject(bmp);
+    DeleteObject(font);
+    DeleteDC(dc);
+    return m;
+}
+
+int cmdMenuText(const std::vector<std::wstring>& a) {
+    if (a.size() < 2)
+        throw BadArgs{"usage: probe menu-text HWND TEXT..."};
+    RECT r = {0, 0, 0, 0};
+    GetWindowRect(hwndArg(a[0]), &r);
+    int w = r.right - r.left, h = r.bottom - r.top;
+    if (w <= 0 || h <= 0)
+        return kFailed;
+    std::vector<int> grey(static_cast<size_t>(w * h));
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP shot = CreateCompatibleBitmap(screen, w, h);
+    HGDIOBJ old = SelectObject(mem, shot);
+    BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    SelectObject(mem, old);
+    BITMAPINFO bi;
+    std::memset(&bi, 0, sizeof bi);
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    std::vector<unsigned char> px(static_cast<size_t>(w * h * 4));
+    GetDIBits(mem, shot, 0, static_cast<UINT>(h), px.data(), &bi, DIB_RGB_COLORS);
+    DeleteObject(shot);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    for (int i = 0; i < w * h; ++i)
+        grey[static_cast<size_t>(i)] = (px[i * 4] + px[i * 4 + 1] + px[i * 4 + 2]) / 3;
+    // The menu's own colour: the commonest grey inside its border.
+    std::vector<int> counts(256, 0);
+    for (int y = 3; y < h - 3; ++y)
+        for (int x = 3; x < w - 3; ++x)
+            ++counts[static_cast<size_t>(grey[static_cast<size_t>(y * w + x)])];
+    int bg = 0;
+    for (int g = 0; g < 256; ++g)
+        if (counts[static_cast<size_t>(g)] > counts[static_cast<size_t>(bg)])
+            bg = g;
+    // Ink of the menu's text colour, or of its greyed text colour.
+    auto inkBelow = [&](int limit) {
+        return [&grey, w, limit](int x, int y) {
+            return grey[static_cast<size_t>(y * w + x)] < limit;
+        };
+    };
+    COLORREF greyed = GetSysColor(COLOR_GRAYTEXT);
+    int greyedGrey = (GetRValue(greyed) + GetGValue(greyed) + GetBValue(greyed)) / 3;
+    struct Pass {
+        const char* name;
+        int limit;
+    } passes[] = {{"text", bg / 2}, {"grey", (bg + greyedGrey) / 2}};
+    for (size_t t = 1; t < a.size(); ++t) {
+        Mask m = renderText(a[t]);
+        std::vector<std::string> found = {"none", "-1", "-1", "1000", "0"};
+        for (const Pass& pass : passes) {
+            auto ink = inkBelow(pass.limit);
+            int best = m.w * m.h + 1, bx = -1, by = -1;
+            for (int y = 0; y + m.h <= h; ++y) {
+                for (int x = 0; x + m.w <= w; ++x) {
+                    int miss = 0;
+                    for (int j = 0; j < m.h && miss < best; ++j)
+                        for (int i = 0; i < m.w; ++i)
+                            miss +=
+                                ink(x + i, y + j) != (m.ink[static_cast<size_t>(j * m.w + i)] != 0);
+                    if (miss < best) {
+                        best = miss;
+                        bx = x;
+                        by = y;
+                    }
+                }
+            }
+            long permille = bx < 0 ? 1000 : 1000L * best / (m.w * m.h);
+            if (permille > 10)
+                continue;
+            long check = 0;
+            auto dark = inkBelow(bg / 2);
+            for (int j = 0; j < m.h; ++j)
+                for (int x = 3; x < bx - 2; ++x)
+                    check += dark(x, by + j);
+            found = {pass.name, dec(bx), dec(by), dec(permille), dec(check)};
+            break;
+        }
+        line(found);
+    }
+    return kOk;
+}
+
+// What another program left on the clipboard as a device-independent
+// bitmap: its width and height, and bits per pixel.
+int cmdClipboardDib(const std::vector<std::wstring>& a) {
+    need(a, 0, "clipboard-dib");
+    if (!OpenClipboard(nullptr))
+        return kFailed;
+    int rc = kFailed;
+    HANDLE data = GetClipboardData(CF_DIB);
+    const BITMAPINFOHEADER* header =
+        data ? static_cast<const BITMAPINFOHEADER*>(GlobalLock(data)) : nullptr;
+    if (header) {
+        line({dec(header->biWidth), dec(header->biHeight), dec(header->biBitCount)});
+        GlobalUnlock(data);
+        rc = kOk;
+    }
+    CloseClipboard();
+    return rc;
+}
+
 // ---------------------------------------------------------------- target
 
 FILE* g_log = nullptr;
@@ -904,6 +1099,9 @@ const Entry kCommands[] = {
     {L"cmdline", cmdCmdline},
     {L"target", cmdTarget},
     {L"wait-window", cmdWaitWindow},
+    {L"menu", cmdMenu},
+    {L"menu-text", cmdMenuText},
+    {L"clipboard-dib", cmdClipboardDib},
     // Changes what every program of the prefix sees.
     {L"resize", cmdResize},
 };
@@ -980,6 +1178,7 @@ int main() {
             "  workarea | metrics | display | monitors | region HWND | client HWND |\n"
             "  gui PID | procs | cmdline PID |\n"
             "  target OUTFILE X Y W H | wait-window CLASS|- TITLE|- SECONDS | resize W H |\n"
+            "  menu HWND | menu-text HWND TEXT... | clipboard-dib |\n"
             "  serve\n");
         return kBadArgs;
     }

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "toolbar/menu_items.h"
+
+namespace {
+
+std::u16string Text(const MenuItem& item) {
+    return item.text ? std::u16string(item.text) : std::u16string(u"-");
+}
+
+// Order, texts and access keys are what users and their guides rely on;
+// the shortcut column comes from the key table, so a key moved there moves
+// here.
+TEST(MenuItems, HoldTheirOrderAccessKeysAndShortcuts) {
+    struct Row {
+        std::u16string text;
+        char16_t accessKey;
+        const char* shortcut;
+    } rows[] = {
+        {u"橡皮擦(&X)", u'X', "X"},
+        {u"白板(&W)", u'W', "W"},
+        {u"黑板(&K)", u'K', "K"},
+        {u"全部擦除(&E)", u'E', "E"},
+        {u"-", 0, nullptr},
+        {u"颜色(&L)", u'L', nullptr},
+        {u"鼠标穿透(&P)", u'P', nullptr},
+        {u"复制到剪贴板(&C)", u'C', "Ctrl+C"},
+    };
+    ASSERT_EQ(std::size(rows), kMenuItems.size());
+    for (size_t i = 0; i < kMenuItems.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(Text(kMenuItems[i]) == rows[i].text);
+        EXPECT_EQ(AccessKey(kMenuItems[i].text), rows[i].accessKey);
+        const char* shortcut = ShortcutName(kMenuItems[i].key);
+        EXPECT_EQ(std::string(shortcut ? shortcut : "-"),
+                  std::string(rows[i].shortcut ? rows[i].shortcut : "-"));
+    }
+}
+
+TEST(MenuItems, AccessKeysAreDistinctAndIdentifiersNameTheirItems) {
+    for (size_t i = 0; i < kMenuItems.size(); ++i) {
+        const MenuItem& item = kMenuItems[i];
+        if (item.action == MenuAction::Separator) {
+            EXPECT_EQ(MenuItemOfId(MenuItemId(item.action)), nullptr);
+            continue;
+        }
+        EXPECT_EQ(MenuItemOfId(MenuItemId(item.action)), &item) << i;
+        EXPECT_NE(MenuItemId(item.action), 0u);
+        EXPECT_EQ(ColourIndexOfId(MenuItemId(item.action)), -1);
+        for (size_t j = i + 1; j < kMenuItems.size(); ++j) {
+            if (kMenuItems[j].text) {
+                EXPECT_NE(AccessKey(item.text), AccessKey(kMenuItems[j].text)) << i << "," << j;
+            }
+        }
+    }
+    EXPECT_EQ(MenuItemOfId(0), nullptr);
+    struct Case {
+        unsigned id;
+        int colour;
+    } colours[] = {{ColourItemId(0), 0},
+                   {ColourItemId(kPaletteSize - 1), kPaletteSize - 1},
+                   {ColourItemId(kPaletteSize), -1},
+                   {kFirstColourId - 1, -1},
+                   {0, -1}};
+    for (const Case& c : colours) {
+        EXPECT_EQ(ColourIndexOfId(c.id), c.colour) << c.id;
+        if (c.colour >= 0) {
+            EXPECT_EQ(MenuItemOfId(c.id), nullptr);
+        }
+    }
+}
+
+TEST(MenuItems, ShowTheStateOfTheDrawing) {
+    constexpr MenuFacts kPlain{false, false, false, false, true};
+    struct Case {
+        const char* what;
+        MenuFacts facts;
+        MenuAction action;
+        MenuItemState state;
+    } cases[] = {
+        {"drawing tool", kPlain, MenuAction::Eraser, {false, false}},
+        {"eraser", {true, false, false, false, true}, MenuAction::Eraser, {true, false}},
+        {"white board", {false, true, false, false, true}, MenuAction::WhiteBoard, {true, false}},
+        {"white board, black item",
+         {false, true, false, false, true},
+         MenuAction::BlackBoard,
+         {false, false}},
+        {"black board", {false, false, true, false, true}, MenuAction::BlackBoard, {true, false}},
+        {"desktop view", kPlain, MenuAction::WhiteBoard, {false, false}},
+        {"pass-through off", kPlain, MenuAction::PassThrough, {false, false}},
+        {"pass-through on",
+         {false, false, false, true, true},
+         MenuAction::PassThrough,
+         {true, false}},
+        {"pass-through on a board",
+         {false, true, false, false, true},
+         MenuAction::PassThrough,
+         {false, true}},
+        {"pass-through on the black board",
+         {false, false, true, false, true},
+         MenuAction::PassThrough,
+         {false, true}},
+        {"pass-through, overlay hidden",
+         {false, false, false, false, false},
+         MenuAction::PassThrough,
+         {false, true}},
+        {"pass-through with the eraser",
+         {true, false, false, false, true},
+         MenuAction::PassThrough,
+         {false, false}},
+        {"erase all", {true, true, false, true, true}, MenuAction::EraseAll, {false, false}},
+        {"colours", {true, true, false, true, false}, MenuAction::Colours, {false, false}},
+        {"copy", {true, true, false, true, false}, MenuAction::CopyToClipboard, {false, false}},
+    };
+    for (const Case& c : cases) {
+        MenuItemState state = StateOf(c.action, c.facts);
+        EXPECT_EQ(state.checked, c.state.checked) << c.what;
+        EXPECT_EQ(state.greyed, c.state.greyed) << c.what;
+    }
+}
+
+}  // namespace
