@@ -55,7 +55,7 @@ bool Guarded(Step step) {
         step();
         return true;
     } catch (const std::exception&) {
-        gApp.history = History();
+        gApp.history = History(History::kPatchBudgetFloor, gApp.history.CurrentBackground());
         return false;
     }
 }
@@ -203,8 +203,8 @@ bool ResizeCanvasAndHistory(int width, int height) {
     }
     CloseStrokeAction();
     gApp.drawing = false;
-    Guarded([&] { gApp.history.Resize(width, height, kBackdropPixel); });
-    ReplaceCanvas(gApp.canvas, resized);
+    Guarded([&] { gApp.history.Resize(width, height); });
+    ReplaceCanvas(gApp.canvas, resized, gApp.history.CurrentBackground().pixel);
     return true;
 }
 
