@@ -78,3 +78,16 @@ CanvasRect EraseSegment(uint32_t* pixels, int width, int height, CanvasPoint fro
     }
     return area.Empty() ? CanvasRect{} : area;
 }
+
+CursorShade EraserCursorShade(int tipWidth, int band, int x, int y) {
+    int centre = EraserCursorSize(tipWidth) / 2;
+    CanvasPoint hotSpot = {centre, centre};
+    auto within = [&](int width) { return InsideEraserTip(hotSpot, hotSpot, width, x, y); };
+    if (!within(tipWidth)) {
+        return CursorShade::Clear;
+    }
+    if (!within(tipWidth - 2 * band)) {
+        return CursorShade::Dark;
+    }
+    return within(tipWidth - 4 * band) ? CursorShade::Clear : CursorShade::Light;
+}

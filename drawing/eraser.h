@@ -31,3 +31,17 @@ CanvasRect EraserDirtyRect(CanvasPoint from, CanvasPoint to, int tipWidth, int c
 // changed.
 CanvasRect EraseSegment(uint32_t* pixels, int width, int height, CanvasPoint from, CanvasPoint to,
                         int tipWidth, uint32_t background, int clipWidth, int clipHeight);
+
+// The eraser's cursor: a square of this size with its hot spot at
+// (size / 2, size / 2), so a circle of the tip's diameter about the hot
+// spot covers the very pixels a tap there erases.
+constexpr int EraserCursorSize(int tipWidth) {
+    return 2 * ((tipWidth + 1) / 2);
+}
+
+enum class CursorShade : uint8_t { Clear, Dark, Light };
+
+// Pixel (x, y) of the cursor: a dark ring `band` pixels wide along the rim
+// of the tip's circle, a light one as wide inside it, so the rim shows over
+// dark and light alike; clear elsewhere.
+CursorShade EraserCursorShade(int tipWidth, int band, int x, int y);

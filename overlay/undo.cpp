@@ -170,6 +170,33 @@ CanvasRect DragShapeAction(POINT to) {
     return changed;
 }
 
+CanvasRect OpenEraseAction(POINT at, int tipWidth) {
+    CanvasPainter painter;
+    CanvasRect changed = {};
+    Guarded([&] {
+        changed = gApp.history.OpenErase(CanvasView(), painter, {at.x, at.y}, tipWidth);
+    });
+    return changed;
+}
+
+CanvasRect ExtendEraseAction(POINT to) {
+    CanvasRect changed = {};
+    Guarded([&] { changed = gApp.history.ExtendErase(CanvasView(), {to.x, to.y}); });
+    return changed;
+}
+
+void ChangeViewAsAction(BoardView view) {
+    gApp.drawing = false;
+    CanvasPainter painter;
+    Guarded([&] { gApp.history.ChangeView(CanvasView(), painter, view); });
+}
+
+void EraseAllAsAction() {
+    gApp.drawing = false;
+    CanvasPainter painter;
+    Guarded([&] { gApp.history.EraseAll(CanvasView(), painter); });
+}
+
 void ClearCanvasAsAction() {
     // The stroke ends with the clear, or its later segments would be drawn
     // outside any action.

@@ -29,10 +29,14 @@ void OpenSettings(HWND toolbar) {
                     SettingsProc, 0);
 }
 
+// From the eraser the button goes back to the tool it replaced, without
+// advancing: the button's face showed the eraser, and the user asked for it
+// to go.
 void NextToolOrShowOverlay(HWND toolbar) {
     HWND overlay = Overlay(toolbar);
     if (IsWindowVisible(overlay)) {
-        gApp.toolMode = NextTool(gApp.toolMode);
+        gApp.toolMode =
+            gApp.toolMode == ToolMode::Eraser ? gApp.toolBeforeEraser : NextTool(gApp.toolMode);
     } else {
         ShowWindow(overlay, SW_SHOW);
     }

@@ -151,6 +151,7 @@ void CreateToolbar(HWND overlay) {
     if (!toolbar) {
         return;
     }
+    gApp.toolbar = toolbar;
     gApp.toolbarDpi = gApp.dpi;
     TurnOffTransitions(toolbar);
     PlaceToolbar(toolbar, ToolbarSlide::In);

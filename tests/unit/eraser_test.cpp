@@ -137,6 +137,36 @@ TEST(ViewAfterBoardKey, ABoardsKeyShowsItOrLeavesItForTheDesktop) {
     EXPECT_EQ(BackgroundOf(Desktop).pixel, 0x01010000u);
 }
 
+// The ring lies on the rim of the very disc a tap erases, dark outside
+// light, at 96 DPI and at 144.
+TEST(EraserCursorShade, ADarkRingOutsideALightOneOnTheRimOfTheTipsDisc) {
+    using enum CursorShade;
+    struct Case {
+        int tip;
+        int band;
+        int size;
+        int x;
+        int y;
+        CursorShade shade;
+    } cases[] = {
+        {32, 1, 32, 0, 16, Dark},  {32, 1, 32, 31, 15, Dark},  {32, 1, 32, 1, 16, Light},
+        {32, 1, 32, 2, 16, Clear}, {32, 1, 32, 16, 16, Clear}, {32, 1, 32, 0, 0, Clear},
+        {32, 1, 32, 16, 0, Dark},  {48, 2, 48, 1, 24, Dark},   {48, 2, 48, 2, 24, Light},
+        {48, 2, 48, 3, 23, Light}, {48, 2, 48, 4, 24, Clear},  {33, 1, 34, 1, 17, Dark},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EraserCursorSize(c.tip), c.size) << c.tip;
+        EXPECT_EQ(EraserCursorShade(c.tip, c.band, c.x, c.y), c.shade)
+            << "tip " << c.tip << " pixel " << c.x << "," << c.y;
+        // The dark ring is what a tap at the hot spot erases, less its inside.
+        int centre = c.size / 2;
+        EXPECT_EQ(
+            EraserCursorShade(c.tip, c.band, c.x, c.y) != Clear ||
+                InsideEraserTip({centre, centre}, {centre, centre}, c.tip - 4 * c.band, c.x, c.y),
+            InsideEraserTip({centre, centre}, {centre, centre}, c.tip, c.x, c.y));
+    }
+}
+
 class NoPainter final : public ActionPainter {
 public:
     void Paint(const Action&) override { ADD_FAILURE() << "nothing here is for the painter"; }
