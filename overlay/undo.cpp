@@ -7,6 +7,7 @@
 #include "overlay/canvas.h"
 #include "overlay/history_keys.h"
 #include "overlay/paint.h"
+#include "overlay/views.h"
 
 namespace {
 
@@ -115,6 +116,29 @@ bool IsTabKeyMessage(const MSG& message) {
            message.wParam == VK_TAB;
 }
 
+// X, W, K and E without Ctrl or Alt, once per press: bit 30 of a key
+// message's flags is set on an auto-repeat.
+bool RunViewKey(HWND overlay, const MSG& message) {
+    if (KeyHeld(VK_CONTROL) || KeyHeld(VK_MENU) || (message.lParam & (1 << 30)) != 0) {
+        return false;
+    }
+    switch (message.wParam) {
+        case 'X':
+            ToggleEraser(overlay);
+            return true;
+        case 'W':
+            SwitchBoard(overlay, Board::White);
+            return true;
+        case 'K':
+            SwitchBoard(overlay, Board::Black);
+            return true;
+        case 'E':
+            EraseAllOnOverlay(overlay);
+            return true;
+    }
+    return false;
+}
+
 // The dialog manager hands every message of the dialog loop here before it
 // looks at it: a key it would take for itself is seen first, and one taken
 // here never becomes a character.
@@ -136,6 +160,9 @@ LRESULT CALLBACK FilterDialogMessage(int code, WPARAM wParam, LPARAM lParam) {
                     return 1;
                 case HistoryKey::None:
                     break;
+            }
+            if (RunViewKey(overlay, message)) {
+                return 1;
             }
         }
     }
