@@ -2,6 +2,9 @@
 round tip to the background exactly, Ctrl+Z gives the ink back byte for
 byte, and the tool button goes back to the tool it replaced."""
 
+import os
+import subprocess
+
 import pytest
 
 import zt
@@ -49,6 +52,37 @@ def _cursor_over_overlay(s, points, arrow):
     return handles.pop()
 
 
+def _check_ring_over_stroke(s):
+    """The cursor the screen shows over the stroke: a black ring with a white
+    one inside, 32 px across about its hot spot, clear in the middle and the
+    corners. Saved drawn over the screen, eight times enlarged, to look at."""
+    x, y = 250, 300
+    s.move(x, y)
+    cur = zt.wait_for(lambda: (lambda c: c if c.width == 32 else None)(s.x_cursor()), 3,
+                      what='a cursor 32 px across')
+    assert (cur.xhot, cur.yhot) == (16, 16)
+    expected = {(0, 16): (0, 0, 0, 255), (31, 15): (0, 0, 0, 255), (16, 0): (0, 0, 0, 255),
+                (1, 16): (255, 255, 255, 255), (16, 30): (255, 255, 255, 255)}
+    seen = {at: cur.rows[at[1]][at[0]] for at in expected}
+    assert seen == expected, 'the ring: %s' % seen
+    assert cur.rows[16][16][3] == 0 and cur.rows[0][0][3] == 0, 'the middle or a corner shows'
+
+    shot = s.screenshot('under-the-cursor')
+    left, top = x - cur.xhot, y - cur.yhot
+    raw = bytearray()
+    for j in range(top - 8, top + cur.height + 8):
+        for i in range(left - 8, left + cur.width + 8):
+            r, g, b = shot.px(i, j)
+            if 0 <= j - top < cur.height and 0 <= i - left < cur.width:
+                cr, cg, cb, ca = cur.rows[j - top][i - left]
+                r, g, b = [(c * 255 + u * (255 - ca)) // 255 for c, u in ((cr, r), (cg, g), (cb, b))]
+            raw += bytes((r, g, b))
+    size = '%dx%d' % (cur.width + 16, cur.height + 16)
+    subprocess.run(['convert', '-size', size, '-depth', '8', 'rgb:-', '-filter', 'point', '-resize',
+                    '800%', os.path.join(s.test_dir(), 'eraser-cursor-over-stroke-x8.png')],
+                   input=bytes(raw), check=True, timeout=30)
+
+
 @pytest.mark.wine10
 def test_eraser_rubs_out_exactly_and_undo_gives_the_ink_back(s):
     folder, win_folder = shots_folder(s)
@@ -75,6 +109,7 @@ def test_eraser_rubs_out_exactly_and_undo_gives_the_ink_back(s):
         eraser_cursor = _cursor_over_overlay(s, [(300, 450), (330, 460), (360, 470), (390, 480)],
                                              arrow)
         assert eraser_cursor != pencil_cursor, 'the eraser shows the pencil cursor'
+        _check_ring_over_stroke(s)
 
         _drag(s, ERASE)
         row = lambda: s.probe.pixels(370, 296, 60, 9)
