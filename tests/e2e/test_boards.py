@@ -39,16 +39,23 @@ def _toolbar_shows(s, bar, shot, board):
     assert sum(c != board for c in pixels) > len(pixels) // 2, 'the board covers the toolbar'
 
 
+def _start_and_ink(s, quitsave):
+    """The program with captures into a folder of the test's, a stroke on
+    the desktop at height 200, and the overlay, active after it, taking keys."""
+    folder, win_folder = shots_folder(s)
+    app, bar = start(s, config(('autosave', '0'), ('quitsave', quitsave), path=win_folder))
+    overlay = app.overlay().hwnd
+    s.move(700, 600)
+    _line(s, 200, 'a stroke on the desktop')
+    _active(s, overlay, 'the overlay after a stroke')
+    return folder, app, bar, overlay
+
+
 @pytest.mark.wine10
 def test_boards_switch_hold_ink_capture_and_undo_with_their_ink(s):
-    folder, win_folder = shots_folder(s)
-    app, bar = start(s, config(('autosave', '0'), ('quitsave', '0'), path=win_folder))
+    folder, app, bar, overlay = _start_and_ink(s, '0')
     with app:
-        overlay = app.overlay().hwnd
-        s.move(700, 600)
-        _line(s, 200, 'a stroke on the desktop')
         desktop = s.screenshot('desktop-inked')
-        _active(s, overlay, 'the overlay after a stroke')
 
         s.key('w')
         _screen_reads(s, WHITE, 'W shows the white board')
@@ -107,13 +114,8 @@ def test_boards_switch_hold_ink_capture_and_undo_with_their_ink(s):
 
 @pytest.mark.wine10
 def test_a_board_change_captures_first_when_set(s):
-    folder, win_folder = shots_folder(s)
-    app, bar = start(s, config(('autosave', '0'), ('quitsave', '1'), path=win_folder))
+    folder, app, bar, overlay = _start_and_ink(s, '1')
     with app:
-        overlay = app.overlay().hwnd
-        s.move(700, 600)
-        _line(s, 200, 'a stroke on the desktop')
-        _active(s, overlay, 'the overlay after a stroke')
         s.key('w')
         names = zt.wait_for(lambda: shots_in(folder), 10, what='a capture from W')
         _screen_reads(s, WHITE, 'W shows the white board')
@@ -125,11 +127,8 @@ def test_a_board_change_captures_first_when_set(s):
 
 @pytest.mark.wine10
 def test_erase_all_and_the_clear_button_on_a_board(s):
-    app, bar = start(s, config(('autosave', '0'), ('quitsave', '0')))
+    _, app, bar, overlay = _start_and_ink(s, '0')
     with app:
-        overlay = app.overlay().hwnd
-        s.move(700, 600)
-        _line(s, 200, 'a stroke to activate the overlay')
         s.key('w')
         _screen_reads(s, WHITE, 'W shows the white board')
         _line(s, 300, 'a stroke on the white board')
