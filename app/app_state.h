@@ -30,10 +30,15 @@ using DwmFlushFn = HRESULT(WINAPI*)();
 
 struct AppState {
     ToolMode toolMode = ToolMode::Pen;
+    // The drawing tool the eraser replaced, which leaving the eraser brings
+    // back.
+    ToolMode toolBeforeEraser = ToolMode::Pen;
     int32_t colourIndex = 0;
     bool drawing = false;
     // The open stroke is a shape, chosen by the keys held at its press.
     bool drawingShape = false;
+    // The open drag is the eraser's, whatever the tool is by now.
+    bool erasing = false;
     int32_t strokeCounter = 0;
     POINT lastPoint = {0, 0};
     Canvas canvas = {};
@@ -61,6 +66,10 @@ struct AppState {
     // Each tool's cursor once loaded: shared cursors live as long as the
     // process, and loading one again on every move cost a tenth of a segment.
     std::array<HCURSOR, kTools.size()> toolCursors = {};
+    // The eraser's cursor, made for `eraserCursorDpi`; the program destroys
+    // it.
+    HCURSOR eraserCursor = nullptr;
+    int eraserCursorDpi = 0;
     History history;
 };
 

@@ -46,7 +46,7 @@ void Drag(HWND window, ToolMode tool, int moves, Figures& figures) {
     int penWidth = StrokePenFor(tool, 0, gApp.dpi).width;
     POINT press = PointerAt(0, moves, width, height);
     SetCursorPos(press.x, press.y);
-    OnOverlayButtonDown(MK_LBUTTON | MK_SHIFT);
+    OnOverlayButtonDown(window, MK_LBUTTON | MK_SHIFT);
     CanvasRect shown = {};
     for (int i = 1; i <= moves; ++i) {
         POINT to = PointerAt(i, moves, width, height);

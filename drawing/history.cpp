@@ -1,6 +1,8 @@
 #include "drawing/history.h"
 
 #include <algorithm>
+
+#include "drawing/eraser.h"
 #include <utility>
 
 namespace {
@@ -187,15 +189,44 @@ void History::Adopt(PixelView canvas) {
     open_.reset();
 }
 
-void History::OpenStroke(PixelView canvas, ActionPainter& painter, CanvasPoint at) {
+// Every action starts here, with the background as it stands.
+void History::Open(PixelView canvas, ActionPainter& painter, ActionKind kind) {
     CloseStroke(canvas, painter);
     if (!Fits(canvas)) {
         Adopt(canvas);
     }
     open_.emplace();
-    open_->steps.push_back({at, {}});
+    open_->kind = kind;
     open_->clipWidth = width_;
     open_->clipHeight = height_;
+    open_->before = background_;
+    open_->after = background_;
+}
+
+void History::OpenStroke(PixelView canvas, ActionPainter& painter, CanvasPoint at) {
+    Open(canvas, painter, ActionKind::Stroke);
+    open_->steps.push_back({at, {}});
+}
+
+CanvasRect History::OpenErase(PixelView canvas, ActionPainter& painter, CanvasPoint at,
+                              int tipWidth) {
+    Open(canvas, painter, ActionKind::Erase);
+    open_->steps.push_back({at, {0, tipWidth}});
+    open_->area = EraseSegment(canvas.pixels, width_, height_, at, at, tipWidth, background_.pixel,
+                               width_, height_);
+    return open_->area;
+}
+
+CanvasRect History::ExtendErase(PixelView canvas, CanvasPoint to) {
+    if (!open_ || open_->kind != ActionKind::Erase || !Fits(canvas)) {
+        return {};
+    }
+    StrokeStep last = open_->steps.back();
+    open_->steps.push_back({to, last.pen});
+    CanvasRect changed = EraseSegment(canvas.pixels, width_, height_, last.at, to, last.pen.width,
+                                      open_->before.pixel, open_->clipWidth, open_->clipHeight);
+    open_->area = UnionRect(open_->area, changed);
+    return changed;
 }
 
 void History::ExtendStroke(CanvasPoint to, const StrokePen& pen) {
@@ -225,16 +256,9 @@ void History::CloseStroke(PixelView canvas, ActionPainter& painter) {
 
 void History::OpenShape(PixelView canvas, ActionPainter& painter, ShapeKind kind, CanvasPoint at,
                         const StrokePen& pen) {
-    CloseStroke(canvas, painter);
-    if (!Fits(canvas)) {
-        Adopt(canvas);
-    }
-    open_.emplace();
-    open_->kind = ActionKind::Shape;
+    Open(canvas, painter, ActionKind::Shape);
     open_->shape = kind;
     open_->steps = {{at, pen}, {at, pen}};
-    open_->clipWidth = width_;
-    open_->clipHeight = height_;
 }
 
 // The shadow holds the canvas as of the press, since nothing but the open
@@ -259,28 +283,70 @@ CanvasRect History::DragShape(PixelView canvas, ActionPainter& painter, CanvasPo
 }
 
 void History::Clear(PixelView canvas, ActionPainter& painter) {
-    CloseStroke(canvas, painter);
-    if (!Fits(canvas)) {
-        Adopt(canvas);
-    }
-    Action clear;
-    clear.kind = ActionKind::Clear;
-    clear.clipWidth = width_;
-    clear.clipHeight = height_;
+    Open(canvas, painter, ActionKind::Clear);
+    Action clear = std::move(*open_);
+    open_.reset();
     clear.area = Whole(width_, height_);
+    clear.after = BackgroundOf(BoardView::Desktop);
     painter.Paint(clear);
     Commit(std::move(clear), canvas, painter);
+}
+
+void History::ChangeView(PixelView canvas, ActionPainter& painter, BoardView view) {
+    Fill(canvas, painter, BackgroundOf(view));
+}
+
+void History::EraseAll(PixelView canvas, ActionPainter& painter) {
+    Fill(canvas, painter, background_);
+}
+
+void History::Fill(PixelView canvas, ActionPainter& painter, Background after) {
+    Open(canvas, painter, ActionKind::Fill);
+    Action fill = std::move(*open_);
+    open_.reset();
+    fill.area = Whole(width_, height_);
+    fill.after = after;
+    Replay(fill, canvas, painter);
+    Commit(std::move(fill), canvas, painter);
+}
+
+// Draws an action again over the canvas as it was before it: the painter's
+// kinds through the painter, the others by the same arithmetic as at first.
+void History::Replay(const Action& action, PixelView canvas, ActionPainter& painter) {
+    int clipWidth = std::min(action.clipWidth, width_);
+    int clipHeight = std::min(action.clipHeight, height_);
+    switch (action.kind) {
+        case ActionKind::Erase:
+            for (size_t i = 0; i < action.steps.size(); ++i) {
+                const StrokeStep& step = action.steps[i];
+                EraseSegment(canvas.pixels, width_, height_, action.steps[i ? i - 1 : 0].at,
+                             step.at, step.pen.width, action.before.pixel, clipWidth, clipHeight);
+            }
+            return;
+        case ActionKind::Fill:
+            for (int y = 0; y < clipHeight; ++y) {
+                std::fill_n(canvas.pixels + size_t(y) * size_t(width_), clipWidth,
+                            action.after.pixel);
+            }
+            return;
+        case ActionKind::Stroke:
+        case ActionKind::Clear:
+        case ActionKind::Shape:
+            painter.Paint(action);
+            return;
+    }
 }
 
 // Every new action, whatever its kind, comes through here: one that changed
 // nothing leaves the history as it was, and what could be done again stays.
 void History::Commit(Action action, PixelView canvas, ActionPainter& painter) {
     Patch patch = Patch::Diff(shadow_.data(), canvas.pixels, width_, action.area);
-    if (patch.Empty()) {
+    if (patch.Empty() && action.before == action.after) {
         return;
     }
     undone_.clear();
     action.patch = std::move(patch);
+    background_ = action.after;
     Push(std::move(action), canvas, painter);
 }
 
@@ -300,7 +366,7 @@ void History::Push(Action action, PixelView canvas, ActionPainter& painter) {
 void History::FoldOldest(PixelView canvas, ActionPainter& painter) {
     const Action& oldest = done_.front();
     CopyRect(base_.data(), canvas.pixels, width_, oldest.area);
-    painter.Paint(oldest);
+    Replay(oldest, canvas, painter);
     CopyRect(canvas.pixels, base_.data(), width_, oldest.area);
     CopyRect(shadow_.data(), canvas.pixels, width_, oldest.area);
     done_.pop_front();
@@ -346,7 +412,7 @@ std::optional<CanvasRect> History::Undo(PixelView canvas, ActionPainter& painter
         std::copy(base_.begin(), base_.end(), canvas.pixels);
         shadow_ = base_;
         for (Action& action : done_) {
-            painter.Paint(action);
+            Replay(action, canvas, painter);
             if (!action.patch) {
                 action.patch = Patch::Diff(shadow_.data(), canvas.pixels, width_, action.area);
                 KeepPatchesInBudget();
@@ -354,6 +420,7 @@ std::optional<CanvasRect> History::Undo(PixelView canvas, ActionPainter& painter
             CopyRect(canvas.pixels, shadow_.data(), width_, action.area);
         }
     }
+    background_ = last.before;
     undone_.push_back(std::move(last));
     KeepPatchesInBudget();
     return changed;
@@ -367,6 +434,7 @@ std::optional<CanvasRect> History::Redo(PixelView canvas, ActionPainter& painter
     Action next = std::move(undone_.back());
     undone_.pop_back();
     CanvasRect changed = next.area;
+    background_ = next.after;
     if (next.patch) {
         next.patch = next.patch->Exchange(canvas.pixels, width_);
         CopyRect(canvas.pixels, shadow_.data(), width_, next.area);
@@ -375,17 +443,18 @@ std::optional<CanvasRect> History::Redo(PixelView canvas, ActionPainter& painter
     } else {
         // The canvas is what it was before the action, so drawing it again
         // there gives the very pixels it first gave.
-        painter.Paint(next);
+        Replay(next, canvas, painter);
         next.patch = Patch::Diff(shadow_.data(), canvas.pixels, width_, next.area);
         Push(std::move(next), canvas, painter);
     }
     return changed;
 }
 
-void History::Resize(int width, int height, uint32_t fill) {
+void History::Resize(int width, int height) {
     if (width_ == 0 || (width == width_ && height == height_)) {
         return;
     }
+    uint32_t fill = background_.pixel;
     CropPicture(shadow_, width_, height_, width, height, fill);
     CropPicture(base_, width_, height_, width, height, fill);
     for (Action& action : done_) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/tools.h"
+#include "drawing/background.h"
 #include "drawing/dirty_rect.h"
 #include "drawing/shapes.h"
 
@@ -71,7 +72,9 @@ private:
     std::vector<uint32_t> literals_;
 };
 
-enum class ActionKind : uint8_t { Stroke, Clear, Shape };
+// A stroke, a clear and a shape are drawn by the painter; an erase drag and
+// a fill (a change of view, or an erase of all ink) the history draws itself.
+enum class ActionKind : uint8_t { Stroke, Clear, Shape, Erase, Fill };
 
 // A point of a stroke and the pen that drew the segment ending there; the
 // first point of a stroke is its press, and its pen draws nothing.
@@ -80,12 +83,14 @@ struct StrokeStep {
     StrokePen pen;
 };
 
-// One thing the user can take back: a stroke, from press to release, a
-// shape, or a clear of the whole canvas.
+// One thing the user can take back: a stroke or an erase drag, from press
+// to release, a shape, a clear of the whole canvas, or a fill of it with a
+// background.
 struct Action {
     ActionKind kind = ActionKind::Stroke;
     // A stroke's points as the handler read them, each with the pen used. A
-    // shape has two: its press, and where its figure ends with the pen.
+    // shape has two: its press, and where its figure ends with the pen. An
+    // erase drag's pens give the tip's width only; its press erases too.
     std::vector<StrokeStep> steps;
     ShapeKind shape = ShapeKind::Line;
     // The part of the canvas the action can have changed.
@@ -94,6 +99,10 @@ struct Action {
     // its pixels were cut, so a replay must not draw them again.
     int clipWidth = 0;
     int clipHeight = 0;
+    // The background under the ink before the action and after it: an
+    // erase drag brings back `before`, a fill paints `after`.
+    Background before;
+    Background after;
     // The values its pixels had before it, while it stands, or after it,
     // once taken back; while memory allows.
     std::optional<Patch> patch;
@@ -117,9 +126,10 @@ protected:
 // or doing it again exchanges its patch with the canvas's pixels; only an
 // action without a patch is drawn again.
 //
-// An action that changes no pixel (a click, a clear of a cleared canvas) is
-// not kept: it would cost a step, drop what could be done again, and leave
-// the next undo with nothing to show.
+// An action that changes no pixel and no background (a click, a clear of a
+// cleared canvas, an erase over bare background) is not kept: it would cost
+// a step, drop what could be done again, and leave the next undo with
+// nothing to show.
 //
 // Every call that changes the canvas takes the canvas and a painter for it;
 // the canvas must hold what the last call left there, plus the open stroke's
@@ -137,8 +147,10 @@ public:
 
     // The patches may hold the larger of one canvas's bytes and
     // `patchBudgetFloor`.
-    explicit History(size_t patchBudgetFloor = kPatchBudgetFloor)
-        : patchBudgetFloor_(patchBudgetFloor) {}
+    // `patchBudgetFloor`. A history started afresh over a drawing keeps its
+    // background.
+    explicit History(size_t patchBudgetFloor = kPatchBudgetFloor, Background background = {})
+        : patchBudgetFloor_(patchBudgetFloor), background_(background) {}
 
     // Opens a stroke at the press. A stroke left open is closed first.
     void OpenStroke(PixelView canvas, ActionPainter& painter, CanvasPoint at);
@@ -160,8 +172,29 @@ public:
     // shape is open.
     CanvasRect DragShape(PixelView canvas, ActionPainter& painter, CanvasPoint to);
 
-    // Clears the whole canvas through the painter, as an action.
+    // Opens an erase drag at the press, with a tip `tipWidth` pixels across,
+    // and erases the tip's disc there. A stroke left open is closed first.
+    // CloseStroke closes it; one that erased no pixel is no action. Gives the
+    // part of the canvas that changed.
+    CanvasRect OpenErase(PixelView canvas, ActionPainter& painter, CanvasPoint at, int tipWidth);
+    // Erases along the segment from the last point to `to`; empty when no
+    // erase drag is open.
+    CanvasRect ExtendErase(PixelView canvas, CanvasPoint to);
+
+    // Clears the whole canvas through the painter to the clear's tint, as an
+    // action; a board shown ends.
     void Clear(PixelView canvas, ActionPainter& painter);
+
+    // Fills the whole canvas with the background of `view` (see
+    // BackgroundOf), as an action, and the view becomes current.
+    void ChangeView(PixelView canvas, ActionPainter& painter, BoardView view);
+    // Fills the whole canvas with the current background, as an action.
+    void EraseAll(PixelView canvas, ActionPainter& painter);
+
+    // The view shown and the pixel under all ink, as of the last action done
+    // or taken back.
+    const Background& CurrentBackground() const { return background_; }
+    BoardView CurrentView() const { return background_.view; }
 
     // Takes back the last action, or does again the last one taken back,
     // closing an open stroke first. Gives the part of the canvas that
@@ -170,10 +203,11 @@ public:
     std::optional<CanvasRect> Redo(PixelView canvas, ActionPainter& painter);
 
     // Follows the canvas to a new size: kept where it was, cut where it
-    // shrank, `fill` where it grew. The caller does the same to the canvas,
-    // and closes an open stroke first while the canvas has its old size: a
-    // stroke left open across the change is cut to the smaller size.
-    void Resize(int width, int height, uint32_t fill);
+    // shrank, the current background's pixel where it grew, in the pictures
+    // of every step back and forward alike. The caller does the same to the
+    // canvas, and closes an open stroke first while the canvas has its old
+    // size: a stroke left open across the change is cut to the smaller size.
+    void Resize(int width, int height);
 
     size_t UndoDepth() const { return done_.size(); }
     size_t RedoDepth() const { return undone_.size(); }
@@ -189,6 +223,9 @@ public:
 private:
     void Adopt(PixelView canvas);
     bool Fits(PixelView canvas) const;
+    void Open(PixelView canvas, ActionPainter& painter, ActionKind kind);
+    void Fill(PixelView canvas, ActionPainter& painter, Background after);
+    void Replay(const Action& action, PixelView canvas, ActionPainter& painter);
     void Commit(Action action, PixelView canvas, ActionPainter& painter);
     void Push(Action action, PixelView canvas, ActionPainter& painter);
     void FoldOldest(PixelView canvas, ActionPainter& painter);
@@ -202,4 +239,7 @@ private:
     std::deque<Action> done_;
     std::vector<Action> undone_;
     std::optional<Action> open_;
+    // The background as of the last action done or taken back; each action
+    // keeps its own, so a replay from the base needs no other.
+    Background background_;
 };

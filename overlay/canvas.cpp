@@ -38,12 +38,11 @@ void ReleaseCanvas(Canvas& canvas) {
     canvas = {};
 }
 
-void ReplaceCanvas(Canvas& canvas, const Canvas& resized) {
+void ReplaceCanvas(Canvas& canvas, const Canvas& resized, uint32_t fill) {
     // GDI may still hold drawing for the old bitmap in its batch.
     GdiFlush();
     CopyOverlapAndFill(static_cast<const uint32_t*>(canvas.bits), canvas.width, canvas.height,
-                       static_cast<uint32_t*>(resized.bits), resized.width, resized.height,
-                       kBackdropPixel);
+                       static_cast<uint32_t*>(resized.bits), resized.width, resized.height, fill);
     ReleaseCanvas(canvas);
     canvas = resized;
 }

@@ -5,6 +5,7 @@
 #include <gdiplus.h>
 
 #include "app/app_state.h"
+#include "drawing/background.h"
 #include "drawing/dirty_rect.h"
 
 // Each canvas pixel blended with its own alpha, no overall transparency.
@@ -17,10 +18,10 @@ Canvas CreateCanvas(int width, int height);
 void ReleaseCanvas(Canvas& canvas);
 
 // Hands the drawing over to `resized`, a canvas just made at another size:
-// it stays at its place, cut where the new size is smaller, and the
-// backdrop's colour fills what is new. The old canvas is released and
-// `canvas` becomes the new one.
-void ReplaceCanvas(Canvas& canvas, const Canvas& resized);
+// it stays at its place, cut where the new size is smaller, and `fill`, the
+// background under the ink, fills what is new. The old canvas is released
+// and `canvas` becomes the new one.
+void ReplaceCanvas(Canvas& canvas, const Canvas& resized, uint32_t fill);
 
 // A GDI+ graphics object that draws into the canvas and keeps its
 // premultiplied alpha. The caller deletes it.
@@ -37,7 +38,7 @@ bool LoadPngResource(int number, const char* typeName, Gdiplus::GpImage** image)
 
 // Premultiplied red at alpha 3: the backdrop's colour, in the canvas's
 // byte order (blue, green, red, alpha).
-constexpr DWORD kBackdropPixel = 0x03030000;
+constexpr DWORD kBackdropPixel = kStartTintPixel;
 
 // UpdateLayeredWindow and UpdateLayeredWindowIndirect looked up at run
 // time, each null where the platform lacks it.

@@ -6,6 +6,7 @@
 #include "app/gdi.h"
 #include "app/key_filter.h"
 #include "overlay/canvas.h"
+#include "overlay/eraser_cursor.h"
 #include "overlay/pen_input.h"
 #include "overlay/strokes.h"
 #include "overlay/undo.h"
@@ -107,6 +108,7 @@ INT_PTR OnDestroy(HWND overlay) {
     RemovePropA(overlay, kNonRudeProperty);
     ReleaseTouchAndPenSettings(overlay);
     ReleaseCanvas(gApp.canvas);
+    DestroyEraserCursor();
     return 0;
 }
 
@@ -132,7 +134,7 @@ INT_PTR CALLBACK OverlayProc(HWND overlay, UINT message, WPARAM wParam, LPARAM l
         // The dialog class asks for double clicks, so a quick second press
         // on the same spot comes as one; it opens a stroke all the same.
         case WM_LBUTTONDBLCLK:
-            return OnOverlayButtonDown(wParam);
+            return OnOverlayButtonDown(overlay, wParam);
         case WM_LBUTTONUP:
             return OnOverlayButtonUp();
         case WM_DISPLAYCHANGE:

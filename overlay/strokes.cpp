@@ -4,6 +4,7 @@
 #include "capture/capture.h"
 #include "overlay/canvas.h"
 #include "drawing/dirty_rect.h"
+#include "overlay/eraser_cursor.h"
 #include "overlay/paint.h"
 #include "overlay/shape_stroke.h"
 #include "overlay/undo.h"
@@ -36,6 +37,11 @@ INT_PTR OnOverlaySetCursor(HWND overlay, LPARAM hitAndMessage) {
     if (LOWORD(hitAndMessage) != HTCLIENT) {
         return 0;
     }
+    if (gApp.toolMode == ToolMode::Eraser) {
+        SetCursor(EraserCursor());
+        SetWindowLongPtrA(overlay, DWLP_MSGRESULT, TRUE);
+        return 1;
+    }
     size_t tool = size_t(gApp.toolMode) - 1;
     HCURSOR& cursor = gApp.toolCursors[tool];
     if (!cursor) {
@@ -54,10 +60,17 @@ INT_PTR OnOverlayMouseMove(HWND overlay, WPARAM keyFlags) {
     // next moves would draw with no button held.
     if (!PrimaryButtonHeld(keyFlags)) {
         gApp.drawing = false;
+        gApp.erasing = false;
         CloseStrokeAction();
         return 0;
     }
     POINT current = CursorPosition();
+    if (gApp.erasing) {
+        CanvasRect changed = ExtendEraseAction(current);
+        gApp.lastPoint = current;
+        PresentCanvasRect(overlay, changed);
+        return 0;
+    }
     if (gApp.drawingShape) {
         DragShapeToCursor(overlay, current);
         return 0;
@@ -75,9 +88,17 @@ INT_PTR OnOverlayMouseMove(HWND overlay, WPARAM keyFlags) {
     return 0;
 }
 
-INT_PTR OnOverlayButtonDown(WPARAM keyFlags) {
+INT_PTR OnOverlayButtonDown(HWND overlay, WPARAM keyFlags) {
     gApp.drawing = true;
     gApp.lastPoint = CursorPosition();
+    // The eraser takes no shapes: keys held at its press change nothing.
+    gApp.erasing = gApp.toolMode == ToolMode::Eraser;
+    if (gApp.erasing) {
+        gApp.drawingShape = false;
+        int tip = Scaled(ToolFor(ToolMode::Eraser).width, gApp.dpi);
+        PresentCanvasRect(overlay, OpenEraseAction(gApp.lastPoint, tip));
+        return 1;
+    }
     gApp.drawingShape = OpenShapeForKeys(keyFlags, gApp.lastPoint);
     if (!gApp.drawingShape) {
         OpenStrokeAction(gApp.lastPoint);
@@ -89,5 +110,6 @@ INT_PTR OnOverlayButtonUp() {
     CloseStrokeAction();
     CountStrokeForCapture();
     gApp.drawing = false;
+    gApp.erasing = false;
     return 1;
 }

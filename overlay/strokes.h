@@ -5,5 +5,5 @@
 
 INT_PTR OnOverlaySetCursor(HWND overlay, LPARAM hitAndMessage);
 INT_PTR OnOverlayMouseMove(HWND overlay, WPARAM keyFlags);
-INT_PTR OnOverlayButtonDown(WPARAM keyFlags);
+INT_PTR OnOverlayButtonDown(HWND overlay, WPARAM keyFlags);
 INT_PTR OnOverlayButtonUp();

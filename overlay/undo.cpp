@@ -54,7 +54,7 @@ bool Guarded(Step step) {
         step();
         return true;
     } catch (const std::exception&) {
-        gApp.history = History();
+        gApp.history = History(History::kPatchBudgetFloor, gApp.history.CurrentBackground());
         return false;
     }
 }
@@ -113,6 +113,33 @@ CanvasRect DragShapeAction(POINT to) {
     return changed;
 }
 
+CanvasRect OpenEraseAction(POINT at, int tipWidth) {
+    CanvasPainter painter;
+    CanvasRect changed = {};
+    Guarded([&] {
+        changed = gApp.history.OpenErase(CanvasView(), painter, {at.x, at.y}, tipWidth);
+    });
+    return changed;
+}
+
+CanvasRect ExtendEraseAction(POINT to) {
+    CanvasRect changed = {};
+    Guarded([&] { changed = gApp.history.ExtendErase(CanvasView(), {to.x, to.y}); });
+    return changed;
+}
+
+void ChangeViewAsAction(BoardView view) {
+    gApp.drawing = false;
+    CanvasPainter painter;
+    Guarded([&] { gApp.history.ChangeView(CanvasView(), painter, view); });
+}
+
+void EraseAllAsAction() {
+    gApp.drawing = false;
+    CanvasPainter painter;
+    Guarded([&] { gApp.history.EraseAll(CanvasView(), painter); });
+}
+
 void ClearCanvasAsAction() {
     // The stroke ends with the clear, or its later segments would be drawn
     // outside any action.
@@ -146,7 +173,7 @@ bool ResizeCanvasAndHistory(int width, int height) {
     }
     CloseStrokeAction();
     gApp.drawing = false;
-    Guarded([&] { gApp.history.Resize(width, height, kBackdropPixel); });
-    ReplaceCanvas(gApp.canvas, resized);
+    Guarded([&] { gApp.history.Resize(width, height); });
+    ReplaceCanvas(gApp.canvas, resized, gApp.history.CurrentBackground().pixel);
     return true;
 }

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "app/tools.h"
+#include "drawing/background.h"
 #include "drawing/dirty_rect.h"
 #include "drawing/shapes.h"
 
@@ -20,9 +21,20 @@ void CloseStrokeAction();
 void OpenShapeAction(ShapeKind kind, POINT at, const StrokePen& pen);
 CanvasRect DragShapeAction(POINT to);
 
+// An erase drag as the history keeps it and draws it: opened at the press,
+// which erases the tip's disc there, extended segment by segment, closed
+// like a stroke. Each gives the part of the canvas that changed.
+CanvasRect OpenEraseAction(POINT at, int tipWidth);
+CanvasRect ExtendEraseAction(POINT to);
+
 // Clears the canvas as an action that can be taken back; an open stroke
 // ends first.
 void ClearCanvasAsAction();
+
+// Fills the canvas with the background of `view`, which becomes current, or
+// with the current background, as an action; an open stroke ends first.
+void ChangeViewAsAction(BoardView view);
+void EraseAllAsAction();
 
 // Take back the last action, or do again the last one taken back, ending an
 // open stroke first, and show the result on the overlay at once. A hidden
@@ -32,7 +44,7 @@ void UndoOnOverlay(HWND overlay);
 void RedoOnOverlay(HWND overlay);
 
 // Makes the canvas anew at a new size, the drawing kept where it was and the
-// backdrop's tint where the screen grew, and the history follows; an open
+// background under the ink where the screen grew, and the history follows; an open
 // stroke ends first on the old canvas. Where the new canvas cannot be made,
 // both keep the old size, and false.
 bool ResizeCanvasAndHistory(int width, int height);

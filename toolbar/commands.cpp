@@ -30,13 +30,16 @@ void OpenSettings(HWND toolbar) {
 }
 
 // Where the pointer passes through, as where the overlay is hidden, the
-// button only brings drawing back.
+// button only brings drawing back. From the eraser it goes back to the tool
+// the eraser replaced, without advancing: the face showed the eraser, and
+// the user asked for it to go.
 void NextToolOrShowOverlay(HWND toolbar) {
     HWND overlay = Overlay(toolbar);
     if (PassThroughIsOn()) {
         SetPassThrough(overlay, false);
     } else if (IsWindowVisible(overlay)) {
-        gApp.toolMode = NextTool(gApp.toolMode);
+        gApp.toolMode =
+            gApp.toolMode == ToolMode::Eraser ? gApp.toolBeforeEraser : NextTool(gApp.toolMode);
     } else {
         ShowWindow(overlay, SW_SHOW);
     }

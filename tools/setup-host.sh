@@ -5,7 +5,8 @@ set -eu
 
 PACKAGES="cmake make git unzip g++ googletest libgtest-dev clang libclang-rt-14-dev python3 python3-pytest
 g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386
-xvfb xserver-xephyr xdotool x11-utils x11-xserver-utils imagemagick icoutils locales fonts-wqy-microhei"
+xvfb xserver-xephyr xdotool x11-utils x11-xserver-utils imagemagick icoutils locales fonts-wqy-microhei
+librsvg2-bin sox fonts-dejavu-core"
 
 if [ "$(id -u)" -ne 0 ]; then
     echo "setup-host.sh: run it as root (sudo)" >&2

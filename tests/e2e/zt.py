@@ -1081,6 +1081,13 @@ class Session:
         with open(os.path.join(self.test_dir(), name), 'w') as f:
             f.write(text)
 
+    def x_cursor(self):
+        """The cursor the X server shows, as Wine handed it over: a Rec of
+        width, height, hot spot (xhot, yhot) and rows of (r, g, b, a). A
+        screenshot leaves the cursor out, and the probe cannot read another
+        process's cursor under Wine."""
+        return _x_cursor_image(self.env)
+
 
 def _focus_follows_pointer(env):
     """Gives the X keyboard focus back to whatever window the pointer is in,
@@ -1097,6 +1104,42 @@ def _focus_follows_pointer(env):
     if display:
         pointer_root = 1  # also RevertToPointerRoot; the time is CurrentTime, 0
         x11.XSetInputFocus(display, pointer_root, pointer_root, 0)
+        x11.XCloseDisplay(display)
+
+
+class _XFixesCursorImage(ctypes.Structure):
+    _fields_ = [('x', ctypes.c_short), ('y', ctypes.c_short),
+                ('width', ctypes.c_ushort), ('height', ctypes.c_ushort),
+                ('xhot', ctypes.c_ushort), ('yhot', ctypes.c_ushort),
+                ('cursor_serial', ctypes.c_ulong), ('pixels', ctypes.POINTER(ctypes.c_ulong)),
+                ('atom', ctypes.c_ulong), ('name', ctypes.c_char_p)]
+
+
+def _x_cursor_image(env):
+    x11 = ctypes.CDLL(ctypes.util.find_library('X11'))
+    xfixes = ctypes.CDLL(ctypes.util.find_library('Xfixes'))
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(_XFixesCursorImage)
+    xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(env['DISPLAY'].encode())
+    if not display:
+        raise RuntimeError('cannot open display %s' % env['DISPLAY'])
+    try:
+        image = xfixes.XFixesGetCursorImage(display)
+        if not image:
+            raise RuntimeError('no cursor image')
+        c = image.contents
+        # Each pixel is an unsigned long holding 32-bit ARGB.
+        argb = [c.pixels[i] & 0xFFFFFFFF for i in range(c.width * c.height)]
+        rows = [[(p >> 16 & 255, p >> 8 & 255, p & 255, p >> 24) for p in argb[y * c.width:(y + 1) * c.width]]
+                for y in range(c.height)]
+        rec = Rec(width=c.width, height=c.height, xhot=c.xhot, yhot=c.yhot, rows=rows)
+        x11.XFree(image)
+        return rec
+    finally:
         x11.XCloseDisplay(display)
 
 

@@ -1,5 +1,6 @@
 // The history against a plain model that keeps a whole copy of the canvas
-// for every state: strokes, clears, undos, redos and size changes, on a
+// and its background for every state: strokes, erase drags, clears, changes
+// of view, erasures of all ink, undos, redos and size changes, on a
 // canvas small enough that the patches' budget of one canvas fills after a
 // few strokes, so patches are let go, undos and redos draw again, and past
 // the depth old actions fold into the base.
@@ -10,16 +11,17 @@
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
+#include <optional>
 #include <vector>
 
+#include "drawing/eraser.h"
 #include "drawing/history.h"
 
 namespace {
 
 using Picture = std::vector<uint32_t>;
 
-constexpr uint32_t kTint = 0x03030000;
-constexpr uint32_t kCleared = 0x01010000;
+constexpr uint32_t kCleared = kClearedTintPixel;
 // Small, so that a clear's comparison of the whole canvas costs little and
 // the patches' budget of one canvas holds only a few strokes.
 constexpr int kStartWidth = 32;
@@ -112,8 +114,9 @@ private:
     int& height_;
 };
 
-Picture Cropped(const Picture& picture, int width, int height, int newWidth, int newHeight) {
-    Picture cropped(size_t(newWidth) * size_t(newHeight), kTint);
+Picture Cropped(const Picture& picture, int width, int height, int newWidth, int newHeight,
+                uint32_t fill) {
+    Picture cropped(size_t(newWidth) * size_t(newHeight), fill);
     for (int y = 0; y < std::min(height, newHeight); ++y) {
         std::copy_n(picture.begin() + y * width, std::min(width, newWidth),
                     cropped.begin() + y * newWidth);
@@ -128,15 +131,16 @@ public:
         : history_(0),
           width_(kStartWidth),
           height_(kStartHeight),
-          canvas_(size_t(width_) * size_t(height_), kTint),
+          canvas_(size_t(width_) * size_t(height_), kStartTintPixel),
           painter_(canvas_, width_, height_),
-          states_{canvas_} {}
+          states_{canvas_},
+          backgrounds_{Background{}} {}
 
     void Run(FuzzedDataProvider& input) {
         while (input.remaining_bytes() > 0) {
             // Size changes are rarer than at random: each crops every state
             // of the model.
-            switch (input.ConsumeIntegralInRange(0, 15)) {
+            switch (input.ConsumeIntegralInRange(0, 19)) {
                 case 0:
                 case 1:
                 case 2:
@@ -151,6 +155,26 @@ public:
                 case 7:
                     EndOpenStroke();
                     history_.Clear(painter_.View(), painter_);
+                    NewState(BackgroundOf(BoardView::Desktop));
+                    break;
+                case 16:
+                case 17:
+                    Erase(input);
+                    break;
+                case 18: {
+                    EndOpenStroke();
+                    BoardView board =
+                        input.ConsumeBool() ? BoardView::WhiteBoard : BoardView::BlackBoard;
+                    Background next = BackgroundOf(ViewAfterBoardKey(Shown().view, board));
+                    history_.ChangeView(painter_.View(), painter_, next.view);
+                    ExpectFilled(next.pixel);
+                    NewState(next);
+                    break;
+                }
+                case 19:
+                    EndOpenStroke();
+                    history_.EraseAll(painter_.View(), painter_);
+                    ExpectFilled(Shown().pixel);
                     NewState();
                     break;
                 case 8:
@@ -223,6 +247,46 @@ private:
         }
     }
 
+    // An erase drag of up to five segments, with a tip of up to 20 pixels,
+    // on the model's own copy with the pixel rule; some stay open. The
+    // history erases the canvas itself, so the model's copy replaces it only
+    // where the two agree, or the check below would not see a difference.
+    void Erase(FuzzedDataProvider& input) {
+        EndOpenStroke();
+        CanvasPoint at = Point(input);
+        int tip = input.ConsumeIntegralInRange(1, 20);
+        Picture expected = canvas_;
+        uint32_t background = Shown().pixel;
+        EraseSegment(expected.data(), width_, height_, at, at, tip, background, width_, height_);
+        history_.OpenErase(painter_.View(), painter_, at, tip);
+        int segments = input.ConsumeIntegralInRange(0, 5);
+        for (int i = 0; i < segments; ++i) {
+            CanvasPoint to = {at.x + input.ConsumeIntegralInRange(-12, 12),
+                              at.y + input.ConsumeIntegralInRange(-12, 12)};
+            EraseSegment(expected.data(), width_, height_, at, to, tip, background, width_,
+                         height_);
+            history_.ExtendErase(painter_.View(), to);
+            at = to;
+        }
+        if (canvas_ != expected) {
+            std::abort();
+        }
+        open_ = input.ConsumeBool();
+        if (!open_) {
+            history_.CloseStroke(painter_.View(), painter_);
+            NewState();
+        }
+    }
+
+    void ExpectFilled(uint32_t pixel) const {
+        if (std::any_of(canvas_.begin(), canvas_.end(),
+                        [pixel](uint32_t p) { return p != pixel; })) {
+            std::abort();
+        }
+    }
+
+    const Background& Shown() const { return backgrounds_[shown_]; }
+
     CanvasPoint Point(FuzzedDataProvider& input) {
         return {input.ConsumeIntegralInRange(-6, width_ + 6),
                 input.ConsumeIntegralInRange(-6, height_ + 6)};
@@ -244,29 +308,36 @@ private:
             history_.CloseStroke(painter_.View(), painter_);
             EndOpenStroke();
         }
-        history_.Resize(width, height, kTint);
+        // What the canvas grows by holds the background current at the
+        // change, in every state alike.
+        uint32_t fill = Shown().pixel;
+        history_.Resize(width, height);
         for (Picture& state : states_) {
-            state = Cropped(state, width_, height_, width, height);
+            state = Cropped(state, width_, height_, width, height, fill);
         }
-        canvas_ = Cropped(canvas_, width_, height_, width, height);
+        canvas_ = Cropped(canvas_, width_, height_, width, height, fill);
         width_ = width;
         height_ = height;
     }
 
-    // An action that changed no pixel is none: the state stays, and so does
-    // what could be done again. States beyond the depth can never be shown
-    // again and are let go.
-    void NewState() {
-        if (canvas_ == states_[shown_]) {
+    // An action that changed no pixel and no background is none: the state
+    // stays, and so does what could be done again. States beyond the depth
+    // can never be shown again and are let go.
+    void NewState(std::optional<Background> background = std::nullopt) {
+        Background after = background.value_or(Shown());
+        if (canvas_ == states_[shown_] && after == Shown()) {
             return;
         }
         states_.resize(shown_ + 1);
+        backgrounds_.resize(shown_ + 1);
         states_.push_back(canvas_);
+        backgrounds_.push_back(after);
         ++shown_;
         done_ = std::min(done_ + 1, History::kDepth);
         undone_ = 0;
         while (shown_ > done_) {
             states_.pop_front();
+            backgrounds_.pop_front();
             --shown_;
         }
     }
@@ -275,8 +346,9 @@ private:
         if (open_) {
             return;
         }
-        if (canvas_ != states_[shown_] || history_.UndoDepth() != done_ ||
-            history_.RedoDepth() != undone_ || history_.PatchBytes() > history_.PatchBudget()) {
+        if (canvas_ != states_[shown_] || history_.CurrentBackground() != Shown() ||
+            history_.UndoDepth() != done_ || history_.RedoDepth() != undone_ ||
+            history_.PatchBytes() > history_.PatchBudget()) {
             std::abort();
         }
     }
@@ -288,6 +360,7 @@ private:
     Picture canvas_;
     SquarePainter painter_;
     std::deque<Picture> states_;
+    std::deque<Background> backgrounds_;
     size_t shown_ = 0;
     size_t done_ = 0;
     size_t undone_ = 0;

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "drawing/eraser.h"
 #include "drawing/history.h"
 
 namespace {
@@ -51,6 +53,9 @@ public:
 
     void Paint(const Action& action) override {
         ++paints;
+        // The history draws these itself, by its own exact arithmetic.
+        EXPECT_NE(action.kind, ActionKind::Erase);
+        EXPECT_NE(action.kind, ActionKind::Fill);
         int clipWidth = std::min(action.clipWidth, width_);
         int clipHeight = std::min(action.clipHeight, height_);
         if (action.kind == ActionKind::Clear) {
@@ -90,14 +95,17 @@ public:
             }
         }
         states_.push_back(canvas_);
+        backgrounds_.push_back(Background{});
     }
 
     // Runs words such as "S12" (twelve strokes), "P1" (a press with no move),
     // "E1" (a stroke whose segments all lie off the canvas), "O1" (a stroke
     // left open), "G2" (two shapes dragged about), "Q1" (a shape pressed
     // without a move), "B1" (a shape dragged back to its press), "H1" (a
-    // shape left open), "C1" (a clear), "U3" (three undos), "R2" (two
-    // redos), "Z40x30" (the canvas's new size), checking after each.
+    // shape left open), "C1" (a clear), "X2" (two erase drags), "T1" (an
+    // erase tap), "W1" and "K1" (the white and the black board's key), "A1"
+    // (an erase of all ink), "U3" (three undos), "R2" (two redos),
+    // "Z40x30" (the canvas's new size), checking after each.
     void Run(const std::string& words) {
         std::istringstream in(words);
         std::string word;
@@ -161,8 +169,32 @@ private:
                 break;
             case 'C':
                 history.Clear(painter_.View(), painter_);
-                NewState();
+                NewState(BackgroundOf(BoardView::Desktop));
                 break;
+            case 'X':
+                Erase(1 + int(Next() % 5));
+                break;
+            case 'T':
+                Erase(0);
+                break;
+            case 'W':
+            case 'K': {
+                BoardView board = op == 'W' ? BoardView::WhiteBoard : BoardView::BlackBoard;
+                Background next = BackgroundOf(ViewAfterBoardKey(Shown(), board));
+                history.ChangeView(painter_.View(), painter_, next.view);
+                ASSERT_TRUE(std::all_of(canvas_.begin(), canvas_.end(),
+                                        [&](uint32_t pixel) { return pixel == next.pixel; }));
+                NewState(next);
+                break;
+            }
+            case 'A': {
+                Background now = backgrounds_[shown_];
+                history.EraseAll(painter_.View(), painter_);
+                ASSERT_TRUE(std::all_of(canvas_.begin(), canvas_.end(),
+                                        [&](uint32_t pixel) { return pixel == now.pixel; }));
+                NewState(now);
+                break;
+            }
             case 'U':
                 history.Undo(painter_.View(), painter_);
                 if (done_ > 0) {
@@ -202,6 +234,29 @@ private:
         history.CloseStroke(painter_.View(), painter_);
         NewState();
     }
+
+    // An erase drag of random segments, tips of two widths; the canvas must
+    // then hold what the pixel rule alone makes of it.
+    void Erase(int segments) {
+        int tip = Next() % 2 ? 9 : 16;
+        uint32_t background = backgrounds_[shown_].pixel;
+        CanvasPoint at = {int(Next() % uint32_t(width_)), int(Next() % uint32_t(height_))};
+        std::vector<uint32_t> expected = canvas_;
+        EraseSegment(expected.data(), width_, height_, at, at, tip, background, width_, height_);
+        history.OpenErase(painter_.View(), painter_, at, tip);
+        for (int i = 0; i < segments; ++i) {
+            CanvasPoint to = {at.x + int(Next() % 31) - 15, at.y + int(Next() % 31) - 15};
+            EraseSegment(expected.data(), width_, height_, at, to, tip, background, width_,
+                         height_);
+            history.ExtendErase(painter_.View(), to);
+            at = to;
+        }
+        history.CloseStroke(painter_.View(), painter_);
+        ASSERT_EQ(canvas_, expected);
+        NewState();
+    }
+
+    BoardView Shown() const { return backgrounds_[shown_].view; }
 
     // A stroke along the canvas's top edge but just outside it, as a drag
     // beyond the screen is read.
@@ -265,21 +320,24 @@ private:
         }
     }
 
-    // An action that changed no pixel is none: the state stays, and so does
-    // what could be done again.
-    void NewState() {
-        if (canvas_ == states_[shown_]) {
+    // An action that changed no pixel and no background is none: the state
+    // stays, and so does what could be done again.
+    void NewState(std::optional<Background> background = std::nullopt) {
+        Background after = background.value_or(backgrounds_[shown_]);
+        if (canvas_ == states_[shown_] && after == backgrounds_[shown_]) {
             return;
         }
         states_.resize(shown_ + 1);
+        backgrounds_.resize(shown_ + 1);
         states_.push_back(canvas_);
+        backgrounds_.push_back(after);
         ++shown_;
         done_ = std::min(done_ + 1, History::kDepth);
         undone_ = 0;
     }
 
     void Resize(int width, int height) {
-        history.Resize(width, height, kTint);
+        history.Resize(width, height);
         for (std::vector<uint32_t>& state : states_) {
             state = Cropped(state, width, height);
         }
@@ -288,8 +346,10 @@ private:
         height_ = height;
     }
 
+    // What the canvas grows by holds the background current at the change,
+    // in every state alike.
     std::vector<uint32_t> Cropped(const std::vector<uint32_t>& picture, int width, int height) {
-        std::vector<uint32_t> cropped(size_t(width) * size_t(height), kTint);
+        std::vector<uint32_t> cropped(size_t(width) * size_t(height), backgrounds_[shown_].pixel);
         for (int y = 0; y < std::min(height, height_); ++y) {
             for (int x = 0; x < std::min(width, width_); ++x) {
                 cropped[y * width + x] = picture[y * width_ + x];
@@ -305,6 +365,7 @@ private:
         EXPECT_EQ(history.UndoDepth(), done_) << where;
         EXPECT_EQ(history.RedoDepth(), undone_) << where;
         EXPECT_LE(history.PatchBytes(), history.PatchBudget()) << where;
+        EXPECT_EQ(history.CurrentBackground(), backgrounds_[shown_]) << where;
         ASSERT_EQ(canvas_.size(), states_[shown_].size()) << where;
         size_t wrong = 0;
         for (size_t i = 0; i < canvas_.size(); ++i) {
@@ -323,6 +384,7 @@ private:
     std::vector<uint32_t> canvas_;
     FakePainter painter_;
     std::vector<std::vector<uint32_t>> states_;
+    std::vector<Background> backgrounds_;
     size_t shown_ = 0;
     size_t done_ = 0;
     size_t undone_ = 0;
@@ -356,6 +418,18 @@ TEST(History, EveryUndoAndRedoGivesBackTheStateItLeadsToExactly) {
         {"shapes fold in and replay from the base", true, "G60 S60 U100 R100"},
         {"patches over their budget go, the oldest first", true, "S150 U100 R50 S3 U60"},
         {"a clear over its budget is drawn again from the base", true, "S20 C1 U1 R1 S120 U100"},
+        {"an erase drag is one action, undone and redone exactly", false, "S6 X3 T2 U5 R5 U2"},
+        {"an erase over bare background is no action and keeps redo", false,
+         "S3 A1 X2 T1 U1 R1 S1 U1 A1 R1 U2"},
+        {"an erase after a clear brings back the clear's tint", false, "S6 C1 S6 X4 U3 R3"},
+        {"the boards switch as their keys say and undo exactly", false,
+         "S4 W1 S3 K1 S3 K1 S2 W1 W1 U6 R6 U3 S1 R1"},
+        {"erase-all keeps the view and is one action", false, "S3 W1 S4 X2 A1 A1 U2 R2 C1 U1"},
+        {"erase-all over bare background is no action", false, "S2 A1 A1 U1 R1 K1 A1 U2 R2"},
+        {"views and erasures fold in and replay from the base", true,
+         "S30 W1 S20 X20 K1 S30 C1 X10 U100 R100 U50 S1"},
+        {"erasures over their budget are drawn again from the base", true,
+         "S20 W1 X60 K1 X40 U100 R100"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
@@ -451,6 +525,9 @@ TEST(History, FollowsTheCanvasToAnotherSize) {
         {"folds go on after a change", false, "S90 Z50x40 S20 U100 R100"},
         {"the base follows for the undos without patches", true, "S40 Z50x40 Z60x45 S10 U50 R50"},
         {"a size change with nothing recorded yet", false, "Z50x40 S3 U3 R3"},
+        {"a board grows by its own colour", false, "S3 W1 S2 Z80x60 S4 X3 U3 Z70x70 R2 U8 R8"},
+        {"a view changed on a smaller canvas fills only where it lived", false,
+         "S4 Z30x20 K1 X2 Z64x48 U2 R2 W1 U3 R3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
