@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -23,11 +24,12 @@ using Picture = std::vector<uint32_t>;
 
 constexpr uint32_t kCleared = kClearedTintPixel;
 // Small, so that a clear's comparison of the whole canvas costs little and
-// the patches' budget of one canvas holds only a few strokes.
-constexpr int kStartWidth = 32;
-constexpr int kStartHeight = 24;
-constexpr int kLargestWidth = 48;
-constexpr int kLargestHeight = 36;
+// the patches' budget of one canvas holds only a few strokes; every state
+// of the model is a copy of it, so its size sets the pace of a run.
+constexpr int kStartWidth = 16;
+constexpr int kStartHeight = 12;
+constexpr int kLargestWidth = 24;
+constexpr int kLargestHeight = 18;
 
 // One channel of a premultiplied source-over blend.
 uint32_t Blend(uint32_t source, uint32_t destination, int shift, uint32_t alpha) {
@@ -124,6 +126,37 @@ Picture Cropped(const Picture& picture, int width, int height, int newWidth, int
     return cropped;
 }
 
+enum class Step {
+    Stroke,
+    Scribble,
+    Scribbles,
+    Clear,
+    Erase,
+    Board,
+    EraseAll,
+    Undo,
+    Redo,
+    Resize,
+    ResizeBack
+};
+
+// The everyday steps in the proportions of a session: undo and redo as
+// often as strokes, so both stacks grow and shrink.
+constexpr Step kEverydaySteps[] = {
+    Step::Stroke, Step::Stroke,   Step::Stroke, Step::Scribble, Step::Scribble, Step::Scribbles,
+    Step::Clear,  Step::Erase,    Step::Erase,  Step::Board,    Step::EraseAll, Step::Undo,
+    Step::Undo,   Step::Undo,     Step::Redo,   Step::Redo,     Step::Redo};
+
+// Size changes are rare: each crops every state of the model, and as often
+// as the other steps they took most of a run's time.
+Step NextStep(FuzzedDataProvider& input) {
+    uint8_t byte = input.ConsumeIntegral<uint8_t>();
+    if (byte >= 252) {
+        return byte & 1 ? Step::ResizeBack : Step::Resize;
+    }
+    return kEverydaySteps[byte % std::size(kEverydaySteps)];
+}
+
 // The history and the model side by side, driven by the fuzzer's bytes.
 class Session {
 public:
@@ -138,30 +171,25 @@ public:
 
     void Run(FuzzedDataProvider& input) {
         while (input.remaining_bytes() > 0) {
-            // Size changes are rarer than at random: each crops every state
-            // of the model.
-            switch (input.ConsumeIntegralInRange(0, 19)) {
-                case 0:
-                case 1:
-                case 2:
+            switch (NextStep(input)) {
+                case Step::Stroke:
                     Stroke(input, false);
                     break;
-                case 3:
-                case 4:
-                case 5:
+                case Step::Scribble:
                     Stroke(input, true);
                     break;
-                case 6:
-                case 7:
+                case Step::Scribbles:
+                    Scribbles(input);
+                    break;
+                case Step::Clear:
                     EndOpenStroke();
                     history_.Clear(painter_.View(), painter_);
                     NewState(BackgroundOf(BoardView::Desktop));
                     break;
-                case 16:
-                case 17:
+                case Step::Erase:
                     Erase(input);
                     break;
-                case 18: {
+                case Step::Board: {
                     EndOpenStroke();
                     BoardView board =
                         input.ConsumeBool() ? BoardView::WhiteBoard : BoardView::BlackBoard;
@@ -171,15 +199,13 @@ public:
                     NewState(next);
                     break;
                 }
-                case 19:
+                case Step::EraseAll:
                     EndOpenStroke();
                     history_.EraseAll(painter_.View(), painter_);
                     ExpectFilled(Shown().pixel);
                     NewState();
                     break;
-                case 8:
-                case 9:
-                case 10:
+                case Step::Undo:
                     EndOpenStroke();
                     history_.Undo(painter_.View(), painter_);
                     if (done_ > 0) {
@@ -188,9 +214,7 @@ public:
                         --shown_;
                     }
                     break;
-                case 11:
-                case 12:
-                case 13:
+                case Step::Redo:
                     EndOpenStroke();
                     history_.Redo(painter_.View(), painter_);
                     if (undone_ > 0) {
@@ -199,11 +223,11 @@ public:
                         ++shown_;
                     }
                     break;
-                case 14:
+                case Step::Resize:
                     Resize(input.ConsumeIntegralInRange(1, kLargestWidth),
                            input.ConsumeIntegralInRange(1, kLargestHeight));
                     break;
-                case 15:
+                case Step::ResizeBack:
                     // Back to the start's size, so drawings cut by a smaller
                     // canvas are drawn again on a larger one.
                     Resize(kStartWidth, kStartHeight);
@@ -218,19 +242,47 @@ private:
     // a random press, from a press with no move to a scribble; some stay
     // open for the next step to end. Points may lie off the canvas, as a
     // drag beyond the screen. A scribble takes its points and pens from one
-    // byte, so that inputs of a few hundred bytes pass the depth.
+    // byte.
     void Stroke(FuzzedDataProvider& input, bool scribble) {
         EndOpenStroke();
         CanvasPoint at = Point(input);
-        history_.OpenStroke(painter_.View(), painter_, at);
-        uint32_t seed = scribble ? input.ConsumeIntegral<uint8_t>() : 0;
+        Seeded seeded{scribble ? input.ConsumeIntegral<uint8_t>() : 0u};
         auto next = [&](int lowest, int highest) {
-            if (!scribble) {
-                return input.ConsumeIntegralInRange(lowest, highest);
-            }
+            return scribble ? seeded(lowest, highest)
+                            : input.ConsumeIntegralInRange(lowest, highest);
+        };
+        DrawStroke(at, next);
+        open_ = input.ConsumeBool();
+        if (!open_) {
+            history_.CloseStroke(painter_.View(), painter_);
+            NewState();
+        }
+    }
+
+    // Twelve finished scribbles from two bytes, so that inputs of a hundred
+    // bytes pass the depth and fold the oldest actions into the base.
+    void Scribbles(FuzzedDataProvider& input) {
+        EndOpenStroke();
+        Seeded seeded{input.ConsumeIntegral<uint16_t>()};
+        for (int i = 0; i < 12; ++i) {
+            DrawStroke({seeded(-6, width_ + 6), seeded(-6, height_ + 6)}, seeded);
+            history_.CloseStroke(painter_.View(), painter_);
+            NewState();
+        }
+    }
+
+    // A linear congruential walk: its values in [lowest, highest].
+    struct Seeded {
+        uint32_t seed;
+        int operator()(int lowest, int highest) {
             seed = seed * 1664525u + 1013904223u;
             return lowest + int((seed >> 8) % uint32_t(highest - lowest + 1));
-        };
+        }
+    };
+
+    template <typename Next>
+    void DrawStroke(CanvasPoint at, Next& next) {
+        history_.OpenStroke(painter_.View(), painter_, at);
         int segments = next(0, 7);
         for (int i = 0; i < segments; ++i) {
             CanvasPoint to = {at.x + next(-8, 8), at.y + next(-8, 8)};
@@ -240,21 +292,16 @@ private:
             history_.ExtendStroke(to, pen);
             at = to;
         }
-        open_ = input.ConsumeBool();
-        if (!open_) {
-            history_.CloseStroke(painter_.View(), painter_);
-            NewState();
-        }
     }
 
-    // An erase drag of up to five segments, with a tip of up to 20 pixels,
+    // An erase drag of up to five segments, with a tip of up to 12 pixels,
     // on the model's own copy with the pixel rule; some stay open. The
     // history erases the canvas itself, so the model's copy replaces it only
     // where the two agree, or the check below would not see a difference.
     void Erase(FuzzedDataProvider& input) {
         EndOpenStroke();
         CanvasPoint at = Point(input);
-        int tip = input.ConsumeIntegralInRange(1, 20);
+        int tip = input.ConsumeIntegralInRange(1, 12);
         Picture expected = canvas_;
         uint32_t background = Shown().pixel;
         EraseSegment(expected.data(), width_, height_, at, at, tip, background, width_, height_);
