@@ -297,7 +297,7 @@ void History::ChangeView(PixelView canvas, ActionPainter& painter, BoardView vie
 }
 
 void History::EraseAll(PixelView canvas, ActionPainter& painter) {
-    Fill(canvas, painter, background_);
+    Fill(canvas, painter, BackgroundOf(background_.view));
 }
 
 void History::Fill(PixelView canvas, ActionPainter& painter, Background after) {

@@ -188,7 +188,9 @@ public:
     // Fills the whole canvas with the background of `view` (see
     // BackgroundOf), as an action, and the view becomes current.
     void ChangeView(PixelView canvas, ActionPainter& painter, BoardView view);
-    // Fills the whole canvas with the current background, as an action.
+    // Fills the whole canvas with the current view's background, as an
+    // action: on a board its colour, on the desktop the clear's tint, as a
+    // clear leaves it.
     void EraseAll(PixelView canvas, ActionPainter& painter);
 
     // The view shown and the pixel under all ink, as of the last action done

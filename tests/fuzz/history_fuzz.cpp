@@ -202,8 +202,8 @@ public:
                 case Step::EraseAll:
                     EndOpenStroke();
                     history_.EraseAll(painter_.View(), painter_);
-                    ExpectFilled(Shown().pixel);
-                    NewState();
+                    ExpectFilled(BackgroundOf(Shown().view).pixel);
+                    NewState(BackgroundOf(Shown().view));
                     break;
                 case Step::Undo:
                     EndOpenStroke();

@@ -180,11 +180,12 @@ TEST(History, AChangeOfViewThatChangesNoPixelIsStillAStep) {
     NoPainter painter;
     const Background whiteDesktop = {BoardView::Desktop, kWhiteBoardPixel};
     History history(History::kPatchBudgetFloor, whiteDesktop);
-    history.EraseAll(view, painter);
-    EXPECT_EQ(history.UndoDepth(), 0u);
     history.ChangeView(view, painter, BoardView::WhiteBoard);
     EXPECT_EQ(history.UndoDepth(), 1u);
     EXPECT_EQ(history.CurrentView(), BoardView::WhiteBoard);
+    // Erasing a board without ink changes neither pixel nor view: no step.
+    history.EraseAll(view, painter);
+    EXPECT_EQ(history.UndoDepth(), 1u);
     history.Undo(view, painter);
     EXPECT_EQ(history.CurrentBackground(), whiteDesktop);
     history.Redo(view, painter);

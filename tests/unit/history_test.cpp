@@ -188,7 +188,8 @@ private:
                 break;
             }
             case 'A': {
-                Background now = backgrounds_[shown_];
+                // The view stays; its ink goes as a clear's would.
+                Background now = BackgroundOf(Shown());
                 history.EraseAll(painter_.View(), painter_);
                 ASSERT_TRUE(std::all_of(canvas_.begin(), canvas_.end(),
                                         [&](uint32_t pixel) { return pixel == now.pixel; }));
