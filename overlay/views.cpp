@@ -6,7 +6,6 @@
 #include "overlay/pass_through.h"
 #include "overlay/undo.h"
 #include "res/resource.h"
-#include "settings/config.h"
 
 namespace {
 
@@ -21,8 +20,14 @@ void ShowHiddenOverlay(HWND overlay) {
 // As the clear does when the setting asks for it: the ink about to go is
 // saved first, with the toolbar out of the picture.
 void CaptureBeforeInkGoes() {
-    if (SettingIsOn("quitsave")) {
-        SaveCapture(gApp.toolbar);
+    SaveCaptureWhenOn("quitsave", gApp.toolbar);
+}
+
+// The eraser and the boards are for the pointer on the overlay, and an
+// opaque board would hide the program that the clicks reach.
+void EndPassThrough(HWND overlay) {
+    if (PassThroughIsOn()) {
+        SetPassThrough(overlay, false);
     }
 }
 
@@ -53,6 +58,7 @@ void ToggleEraser(HWND overlay) {
     if (EraserIsTool()) {
         gApp.toolMode = gApp.toolBeforeEraser;
     } else {
+        EndPassThrough(overlay);
         gApp.toolBeforeEraser = gApp.toolMode;
         gApp.toolMode = ToolMode::Eraser;
     }
@@ -66,9 +72,8 @@ void SwitchBoard(HWND overlay, Board board) {
     ShowHiddenOverlay(overlay);
     CaptureBeforeInkGoes();
     BoardView view = ViewAfterBoardKey(gApp.history.CurrentView(), ViewOf(board));
-    // Clicks must reach a board, not the windows it hides.
     if (view != BoardView::Desktop) {
-        SetPassThrough(overlay, false);
+        EndPassThrough(overlay);
     }
     ChangeViewAsAction(view);
     PresentCanvas(overlay);

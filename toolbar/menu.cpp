@@ -104,15 +104,6 @@ HMENU BuildMenu(const MenuFacts& facts) {
     return menu;
 }
 
-// Drawing comes back where the pointer passed through: the eraser and the
-// boards are for drawing, and an opaque board would hide the program that
-// the clicks reach.
-void EndPassThrough(HWND overlay) {
-    if (PassThroughIsOn()) {
-        SetPassThrough(overlay, false);
-    }
-}
-
 void CarryOut(HWND toolbar, UINT id) {
     HWND overlay = Overlay(toolbar);
     int colour = ColourIndexOfId(id);
@@ -126,15 +117,12 @@ void CarryOut(HWND toolbar, UINT id) {
     }
     switch (item->action) {
         case MenuAction::Eraser:
-            EndPassThrough(overlay);
             ToggleEraser(overlay);
             break;
         case MenuAction::WhiteBoard:
-            EndPassThrough(overlay);
             SwitchBoard(overlay, Board::White);
             break;
         case MenuAction::BlackBoard:
-            EndPassThrough(overlay);
             SwitchBoard(overlay, Board::Black);
             break;
         case MenuAction::EraseAll:
