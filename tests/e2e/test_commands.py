@@ -65,7 +65,10 @@ def jpeg(s, path, size=None):
     """The pixels of a capture of the whole screen; `size` where the screen
     has changed its size since the session began."""
     w, h = size or (s.width, s.height)
-    assert _jpeg_size(path) == (w, h), 'capture of %s on a %dx%d screen' % (_jpeg_size(path), w, h)
+    # The name shows as soon as the encoder opens the file; under load the
+    # last bytes can follow a while later.
+    got = zt.wait_for(lambda: _jpeg_size(path), 10, what='%s written whole' % path)
+    assert got == (w, h), 'capture of %s on a %dx%d screen' % (got, w, h)
     raw = subprocess.run(['convert', path, '-depth', '8', 'rgb:-'], check=True, timeout=30,
                          stdout=subprocess.PIPE).stdout
     assert len(raw) == w * h * 3, 'capture is not full screen: %d bytes' % len(raw)
