@@ -99,10 +99,11 @@ int main(int argc, char** argv) {
     TimeInTurn(
         runs, [] { CopyScreenToClipboard(nullptr); }, [] { GrabAndHandOver(); }, program, floor);
     PrintFigure("ctrl+c", program, floor);
-    std::printf("%-16s %4dx%-4d  the clipboard held the screen after the program: %s, after the "
-                "floor: %s\n",
-                "clipboard", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-                programHolds ? "yes" : "no", floorHolds ? "yes" : "no");
+    std::printf(
+        "%-16s %4dx%-4d  the clipboard held the screen after the program: %s, after the "
+        "floor: %s\n",
+        "clipboard", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+        programHolds ? "yes" : "no", floorHolds ? "yes" : "no");
     std::fflush(stdout);
     return 0;
 }

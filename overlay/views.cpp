@@ -66,8 +66,10 @@ void SwitchBoard(HWND overlay, Board board) {
     ShowHiddenOverlay(overlay);
     CaptureBeforeInkGoes();
     BoardView view = ViewAfterBoardKey(gApp.history.CurrentView(), ViewOf(board));
-    // Clicks must reach a board, not the windows it hides.
-    if (view != BoardView::Desktop) {
+    // Clicks must reach a board, not the windows it hides. Leaving the
+    // pass-through moves the overlay in the window stack, which costs as
+    // much as a small segment's present: only a board over it does so.
+    if (view != BoardView::Desktop && PassThroughIsOn()) {
         SetPassThrough(overlay, false);
     }
     ChangeViewAsAction(view);
