@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "bench/bench_load.h"
 #include "bench/bench_stats.h"
 #include "capture/clipboard.h"
 #include "overlay/overlay.h"
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
     TimeInTurn(
         runs, [] { CopyScreenToClipboard(nullptr); }, [] { GrabAndHandOver(); }, program, floor);
     PrintFigure("ctrl+c", program, floor);
+    PrintLoad("ctrl+c");
     std::printf(
         "%-16s %4dx%-4d  the clipboard held the screen after the program: %s, after the "
         "floor: %s\n",

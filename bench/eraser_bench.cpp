@@ -13,6 +13,7 @@
 
 #include "app/app_state.h"
 #include "bench/bench_overlay.h"
+#include "bench/bench_load.h"
 #include "bench/bench_stats.h"
 #include "drawing/eraser.h"
 #include "overlay/canvas.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
     OnOverlayButtonUp();
 
     PrintFigure("eraser segment", program, floor);
+    PrintLoad("eraser segment");
     std::printf("%-16s %4dx%-4d  tip %d px, %d segments of about 5 px\n", "eraser", width, height,
                 tip, segments);
     std::fflush(stdout);

@@ -13,6 +13,7 @@
 
 #include "app/app_state.h"
 #include "bench/bench_overlay.h"
+#include "bench/bench_load.h"
 #include "bench/bench_stats.h"
 #include "overlay/canvas.h"
 #include "overlay/undo.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     ReleaseDC(window, windowDc);
 
     PrintFigure("change of view", program, floor);
+    PrintLoad("change of view");
     DestroyWindow(window);
     ReleaseCanvas(gApp.canvas);
     return 0;
