@@ -6,13 +6,14 @@
 #   bash bench/run-benchmarks.sh
 # BENCH_SIZES="1024x768" and BENCH_RUNS=N (start-ups per size) shorten a run;
 # BENCH_ONLY="stroke" (or shape, undo, capture, startup; several with spaces) runs only those.
+# The eraser, the boards and the clipboard: BENCH_ONLY="eraser view clipboard".
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 sh "$top/tools/build.sh" > /dev/null
 bin="$top/build/win/bench"
 sizes=${BENCH_SIZES:-1024x768 1920x1080 3840x2160}
 runs=${BENCH_RUNS:-12}
-only=${BENCH_ONLY:-stroke shape undo capture startup}
+only=${BENCH_ONLY:-stroke shape undo capture startup eraser view clipboard}
 wanted() { case " $only " in *" $1 "*) return 0 ;; esac; return 1; }
 work=$(mktemp -d /tmp/zintora-bench-XXXXXX)
 export WINEPREFIX="$work/prefix" WINEARCH=win32 WINEDEBUG=-all LC_ALL=zh_CN.UTF-8 \
@@ -55,7 +56,7 @@ run() { wine "$@" | tr -d '\r' | tee -a "$work/figures"; }
 
 # The start-up floor is a floor only if the loader maps the same libraries.
 dlls() { i686-w64-mingw32-objdump -p "$1" | sed -n 's/.*DLL Name: //p' | sort -f; }
-if [ "$(dlls "$top/build/win/Zintora.exe")" != "$(dlls "$bin/startup_floor.exe")" ]; then
+if wanted startup && [ "$(dlls "$top/build/win/Zintora.exe")" != "$(dlls "$bin/startup_floor.exe")" ]; then
     echo "startup_floor.exe does not import the DLLs that Zintora.exe imports" >&2
     exit 1
 fi
@@ -76,6 +77,9 @@ for size in $sizes; do
     use_folder "shots-$size"
     if wanted capture; then run "$bin/capture_bench.exe" 25; fi
     if wanted startup; then run "$bin/startup_bench.exe" "$program" "$floor" "$runs"; fi
+    if wanted eraser; then run "$bin/eraser_bench.exe" 400; fi
+    if wanted view; then run "$bin/view_bench.exe" 60; fi
+    if wanted clipboard; then run "$bin/clipboard_bench.exe" 25; fi
 done
 
 if [ -z "${BENCH_SIZES:-}" ] && wanted capture; then

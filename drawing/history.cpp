@@ -21,6 +21,13 @@ void CopyRect(const uint32_t* from, uint32_t* to, int width, const CanvasRect& r
     }
 }
 
+void FillRect(uint32_t* pixels, int width, const CanvasRect& rect, uint32_t value) {
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        size_t row = size_t(y) * size_t(width);
+        std::fill(pixels + row + rect.left, pixels + row + rect.right, value);
+    }
+}
+
 CanvasRect Whole(int width, int height) {
     return {0, 0, width, height};
 }
@@ -60,24 +67,67 @@ size_t ActionBytes(const Action& action) {
 
 }  // namespace
 
+template <typename Row>
+void Patch::AddDiffRow(int y, const uint32_t* was, Row now, int left, int right) {
+    int x = left;
+    while (x < right) {
+        if (was[x] == now[x]) {
+            ++x;
+            continue;
+        }
+        int end = x + 1;
+        while (end < right && was[end] != now[end]) {
+            ++end;
+        }
+        Add(x, y, was + x, end - x);
+        x = end;
+    }
+}
+
 Patch Patch::Diff(const uint32_t* before, const uint32_t* after, int width,
                   const CanvasRect& area) {
     Patch patch;
     for (int y = area.top; y < area.bottom; ++y) {
+        size_t row = size_t(y) * size_t(width);
+        patch.AddDiffRow(y, before + row, after + row, area.left, area.right);
+    }
+    patch.Trim();
+    return patch;
+}
+
+namespace {
+
+// A row that reads `value` wherever it is indexed.
+struct UniformRow {
+    uint32_t value;
+    uint32_t operator[](int) const { return value; }
+};
+
+// Whether the values are all one, by a loop with no branch to stop it,
+// which the compiler makes several pixels a step.
+bool AllOne(const uint32_t* values, int count) {
+    uint32_t others = 0;
+    for (int i = 0; i < count; ++i) {
+        others |= values[i] ^ values[0];
+    }
+    return others == 0;
+}
+
+}  // namespace
+
+// What a fill replaces is mostly rows of one value, a board's or the tint's:
+// such a row is told at the speed of reading it.
+Patch Patch::Unlike(const uint32_t* before, int width, const CanvasRect& area, uint32_t value) {
+    Patch patch;
+    int count = area.right - area.left;
+    for (int y = area.top; y < area.bottom; ++y) {
         const uint32_t* was = before + size_t(y) * size_t(width);
-        const uint32_t* now = after + size_t(y) * size_t(width);
-        int x = area.left;
-        while (x < area.right) {
-            if (was[x] == now[x]) {
-                ++x;
-                continue;
-            }
-            int end = x + 1;
-            while (end < area.right && was[end] != now[end]) {
-                ++end;
-            }
-            patch.Add(x, y, was + x, end - x);
-            x = end;
+        if (!AllOne(was + area.left, count)) {
+            patch.AddDiffRow(y, was, UniformRow{value}, area.left, area.right);
+        } else if (was[area.left] != value && count >= kShortestFill) {
+            patch.AddFill(area.left, y, was[area.left], count);
+        } else if (was[area.left] != value) {
+            patch.AddLiterals(area.left, y, was + area.left, count);
         }
     }
     patch.Trim();
@@ -306,8 +356,12 @@ void History::Fill(PixelView canvas, ActionPainter& painter, Background after) {
     open_.reset();
     fill.area = Whole(width_, height_);
     fill.after = after;
+    // The shadow is the canvas before the fill, and after it every pixel
+    // holds one value: the patch is read from the shadow alone, before the
+    // canvas is filled, which spares a pass over both whole pictures.
+    Patch patch = Patch::Unlike(shadow_.data(), width_, fill.area, after.pixel);
     Replay(fill, canvas, painter);
-    Commit(std::move(fill), canvas, painter);
+    Commit(std::move(fill), std::move(patch), canvas, painter);
 }
 
 // Draws an action again over the canvas as it was before it: the painter's
@@ -324,10 +378,7 @@ void History::Replay(const Action& action, PixelView canvas, ActionPainter& pain
             }
             return;
         case ActionKind::Fill:
-            for (int y = 0; y < clipHeight; ++y) {
-                std::fill_n(canvas.pixels + size_t(y) * size_t(width_), clipWidth,
-                            action.after.pixel);
-            }
+            FillRect(canvas.pixels, width_, Whole(clipWidth, clipHeight), action.after.pixel);
             return;
         case ActionKind::Stroke:
         case ActionKind::Clear:
@@ -341,6 +392,10 @@ void History::Replay(const Action& action, PixelView canvas, ActionPainter& pain
 // nothing leaves the history as it was, and what could be done again stays.
 void History::Commit(Action action, PixelView canvas, ActionPainter& painter) {
     Patch patch = Patch::Diff(shadow_.data(), canvas.pixels, width_, action.area);
+    Commit(std::move(action), std::move(patch), canvas, painter);
+}
+
+void History::Commit(Action action, Patch patch, PixelView canvas, ActionPainter& painter) {
     if (patch.Empty() && action.before == action.after) {
         return;
     }
@@ -352,7 +407,13 @@ void History::Commit(Action action, PixelView canvas, ActionPainter& painter) {
 
 // The action's patch holds what its pixels were before it.
 void History::Push(Action action, PixelView canvas, ActionPainter& painter) {
-    CopyRect(canvas.pixels, shadow_.data(), width_, action.area);
+    // A fill leaves one value over its area: writing it is half the work of
+    // copying it from the canvas.
+    if (action.kind == ActionKind::Fill) {
+        FillRect(shadow_.data(), width_, action.area, action.after.pixel);
+    } else {
+        CopyRect(canvas.pixels, shadow_.data(), width_, action.area);
+    }
     done_.push_back(std::move(action));
     if (done_.size() > kDepth) {
         FoldOldest(canvas, painter);
@@ -365,6 +426,13 @@ void History::Push(Action action, PixelView canvas, ActionPainter& painter) {
 // the shadow, equal to the canvas until now, then puts the canvas back.
 void History::FoldOldest(PixelView canvas, ActionPainter& painter) {
     const Action& oldest = done_.front();
+    // What the history draws itself it draws on the base directly; only
+    // the painter needs the canvas.
+    if (oldest.kind == ActionKind::Erase || oldest.kind == ActionKind::Fill) {
+        Replay(oldest, {base_.data(), width_, height_}, painter);
+        done_.pop_front();
+        return;
+    }
     CopyRect(base_.data(), canvas.pixels, width_, oldest.area);
     Replay(oldest, canvas, painter);
     CopyRect(canvas.pixels, base_.data(), width_, oldest.area);

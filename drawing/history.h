@@ -33,6 +33,10 @@ public:
     static Patch Diff(const uint32_t* before, const uint32_t* after, int width,
                       const CanvasRect& area);
 
+    // The same as Diff with an `after` that holds `value` at every pixel of
+    // `area`, read from `before` alone.
+    static Patch Unlike(const uint32_t* before, int width, const CanvasRect& area, uint32_t value);
+
     // Every pixel inside `area`, with its value.
     static Patch Capture(const uint32_t* pixels, int width, const CanvasRect& area);
 
@@ -62,6 +66,11 @@ private:
         uint32_t fill : 1;
         uint32_t value;
     };
+
+    // The pixels of row y from `left` to `right` where `now` differs from
+    // `was`, with their values in `was`; both indexed by x.
+    template <typename Row>
+    void AddDiffRow(int y, const uint32_t* was, Row now, int left, int right);
 
     void Add(int x, int y, const uint32_t* values, int count);
     void AddLiterals(int x, int y, const uint32_t* values, int count);
@@ -229,6 +238,8 @@ private:
     void Fill(PixelView canvas, ActionPainter& painter, Background after);
     void Replay(const Action& action, PixelView canvas, ActionPainter& painter);
     void Commit(Action action, PixelView canvas, ActionPainter& painter);
+    // The same with the action's patch already taken.
+    void Commit(Action action, Patch patch, PixelView canvas, ActionPainter& painter);
     void Push(Action action, PixelView canvas, ActionPainter& painter);
     void FoldOldest(PixelView canvas, ActionPainter& painter);
     void KeepPatchesInBudget();

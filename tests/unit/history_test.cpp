@@ -431,6 +431,8 @@ TEST(History, EveryUndoAndRedoGivesBackTheStateItLeadsToExactly) {
          "S30 W1 S20 X20 K1 S30 C1 X10 U100 R100 U50 S1"},
         {"erasures over their budget are drawn again from the base", true,
          "S20 W1 X60 K1 X40 U100 R100"},
+        {"views and erasures folded into the base come back when it is drawn again", true,
+         "S2 W1 X5 K1 S100 U100 R100"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
