@@ -5,14 +5,16 @@
 # Needs what tools/setup-host.sh installs.
 #   bash bench/run-benchmarks.sh
 # BENCH_SIZES="1024x768" and BENCH_RUNS=N (start-ups per size) shorten a run;
-# BENCH_ONLY="stroke" (or shape, undo, capture, startup; several with spaces) runs only those.
+# BENCH_ONLY="stroke" (or shape, undo, capture, ink, startup, idle; several with
+# spaces) runs only those. Every program's figures are followed by the load
+# average of the machine before and after it (/proc/loadavg).
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 sh "$top/tools/build.sh" > /dev/null
 bin="$top/build/win/bench"
 sizes=${BENCH_SIZES:-1024x768 1920x1080 3840x2160}
 runs=${BENCH_RUNS:-12}
-only=${BENCH_ONLY:-stroke shape undo capture startup}
+only=${BENCH_ONLY:-stroke shape undo capture ink startup idle}
 wanted() { case " $only " in *" $1 "*) return 0 ;; esac; return 1; }
 work=$(mktemp -d /tmp/zintora-bench-XXXXXX)
 export WINEPREFIX="$work/prefix" WINEARCH=win32 WINEDEBUG=-all LC_ALL=zh_CN.UTF-8 \
@@ -51,21 +53,30 @@ use_folder() {
     printf '[config]\r\npath=C:\\%s\r\n' "$1" > "$bin/config.ini"
 }
 
-run() { wine "$@" | tr -d '\r' | tee -a "$work/figures"; }
+load() { cut -d' ' -f1-3 /proc/loadavg; }
+run() {
+    local before
+    before=$(load)
+    wine "$@" | tr -d '\r' | tee -a "$work/figures"
+    echo "  ($(basename "$1"): load $before before, $(load) after)" | tee -a "$work/figures"
+}
 
 # The start-up floor is a floor only if the loader maps the same libraries.
 dlls() { i686-w64-mingw32-objdump -p "$1" | sed -n 's/.*DLL Name: //p' | sort -f; }
-if [ "$(dlls "$top/build/win/Zintora.exe")" != "$(dlls "$bin/startup_floor.exe")" ]; then
-    echo "startup_floor.exe does not import the DLLs that Zintora.exe imports" >&2
-    exit 1
-fi
+for exe in startup_floor startup_steps; do
+    if [ "$(dlls "$top/build/win/Zintora.exe")" != "$(dlls "$bin/$exe.exe")" ]; then
+        echo "$exe.exe does not import the DLLs that Zintora.exe imports" >&2
+        exit 1
+    fi
+done
 
-echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(wine --version), load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(wine --version), load $(load)"
 start_display 1024x768
 wineboot -i > /dev/null 2>&1
 wineserver -w
 program=$(winepath -w "$top/build/win/Zintora.exe")
 floor=$(winepath -w "$bin/startup_floor.exe")
+steps=$(winepath -w "$bin/startup_steps.exe")
 
 for size in $sizes; do
     start_display "$size"
@@ -75,7 +86,9 @@ for size in $sizes; do
     if wanted undo; then run "$bin/undo_bench.exe" 100 200 300; fi
     use_folder "shots-$size"
     if wanted capture; then run "$bin/capture_bench.exe" 25; fi
-    if wanted startup; then run "$bin/startup_bench.exe" "$program" "$floor" "$runs"; fi
+    use_folder "ink-$size"
+    if wanted ink; then run "$bin/ink_bench.exe" 200 6; fi
+    if wanted startup; then run "$bin/startup_bench.exe" "$program" "$floor" "$steps" "$runs"; fi
 done
 
 if [ -z "${BENCH_SIZES:-}" ] && wanted capture; then
@@ -95,5 +108,5 @@ PY
     done
 fi
 
-echo "== summary (median ms; ratio = program / floor; load $(cut -d' ' -f1-3 /proc/loadavg))"
+echo "== summary (median ms; ratio = program / floor; load $(load))"
 cat "$work/figures"

@@ -53,29 +53,13 @@ HWND ToolbarOf(HWND overlay) {
 }
 
 INT_PTR OnInitDialog(HWND overlay) {
-    SetPropA(overlay, kNonRudeProperty, reinterpret_cast<HANDLE>(TRUE));
-    TakeTouchAndPenDirectly(overlay);
-    gApp.dpi = ReadPrimaryDpi(overlay);
-    gApp.dwmFlush = ResolveDwmFlush();
-    LONG exStyle = GetWindowLongA(overlay, GWL_EXSTYLE);
-    SetWindowLongA(overlay, GWL_EXSTYLE, exStyle ^ WS_EX_LAYERED);
-
-    gApp.overlayBlend = kOverlayBlend;
-    gApp.canvas = CreateCanvas(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-
-    {
-        OwnedGraphics graphics(OpenCanvasGraphics(gApp.canvas));
-        DrawBackdrop(gApp.canvas, graphics);
-    }
-
-    gApp.updateLayeredWindow = ResolveUpdateLayeredWindow();
-    gApp.updateLayeredWindowIndirect = ResolveUpdateLayeredWindowIndirect();
-    if (!gApp.updateLayeredWindow) {
+    if (!PrepareOverlayWindow(overlay)) {
         // A layered window that is never updated is invisible yet would
         // still swallow the mouse: better not to run at all.
         EndDialog(overlay, 0);
         return 0;
     }
+    MakeCanvasWithBackdrop();
     PresentCanvas(overlay);
     CreateToolbar(overlay);
     return 0;
@@ -125,6 +109,25 @@ INT_PTR OnDestroy(HWND overlay) {
 }
 
 }  // namespace
+
+bool PrepareOverlayWindow(HWND overlay) {
+    SetPropA(overlay, kNonRudeProperty, reinterpret_cast<HANDLE>(TRUE));
+    TakeTouchAndPenDirectly(overlay);
+    gApp.dpi = ReadPrimaryDpi(overlay);
+    gApp.dwmFlush = ResolveDwmFlush();
+    LONG exStyle = GetWindowLongA(overlay, GWL_EXSTYLE);
+    SetWindowLongA(overlay, GWL_EXSTYLE, exStyle ^ WS_EX_LAYERED);
+    gApp.overlayBlend = kOverlayBlend;
+    gApp.updateLayeredWindow = ResolveUpdateLayeredWindow();
+    gApp.updateLayeredWindowIndirect = ResolveUpdateLayeredWindowIndirect();
+    return gApp.updateLayeredWindow != nullptr;
+}
+
+void MakeCanvasWithBackdrop() {
+    gApp.canvas = CreateCanvas(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    OwnedGraphics graphics(OpenCanvasGraphics(gApp.canvas));
+    DrawBackdrop(gApp.canvas, graphics);
+}
 
 DwmFlushFn ResolveDwmFlush() {
     HMODULE dwmapi = LoadLibraryA("dwmapi.dll");
