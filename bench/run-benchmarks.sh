@@ -108,5 +108,49 @@ PY
     done
 fi
 
+# CPU time while nothing happens: the program shown, its toolbar slid out,
+# the pointer resting on the overlay, for IDLE_SECONDS (60) by the clock;
+# utime + stime from /proc of the program's process and of this prefix's
+# wineserver, before and after.
+ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+if wanted idle; then
+    start_display 1024x768
+    seconds=${IDLE_SECONDS:-60}
+    wine "$top/build/win/Zintora.exe" > /dev/null 2>&1 &
+    app=$!
+    for _ in $(seq 200); do
+        bar=$(xdotool search --name "Zintora v1.0" 2> /dev/null | head -1) || true
+        [ -n "$bar" ] && break
+        sleep 0.1
+    done
+    # This prefix's wineserver: the one started with its WINEPREFIX.
+    server=
+    for proc in /proc/[0-9]*; do
+        if case "$(cat "$proc/comm" 2> /dev/null)" in wineserver*) true ;; *) false ;; esac &&
+            tr '\0' '\n' < "$proc/environ" 2> /dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then
+            server=${proc#/proc/}
+        fi
+    done
+    # The pointer over the toolbar's caption and away again: it slides out.
+    eval "$(xdotool getwindowgeometry --shell "$bar")"
+    xdotool mousemove $((X + 20)) $((Y + 8)) && sleep 0.3 && xdotool mousemove $((X + 21)) $((Y + 8))
+    sleep 0.3 && xdotool mousemove 300 300
+    rest=$X,$Y
+    for _ in $(seq 50); do
+        eval "$(xdotool getwindowgeometry --shell "$bar")"
+        [ "$X,$Y" != "$rest" ] && break
+        sleep 0.1
+    done
+    sleep 2
+    hz=$(getconf CLK_TCK)
+    app0=$(ticks "$app") server0=$(ticks "$server")
+    sleep "$seconds"
+    app1=$(ticks "$app") server1=$(ticks "$server")
+    echo "idle $seconds s, toolbar at $X,$Y (at rest $rest): program $((app1 - app0)) ticks, wineserver $((server1 - server0)) ticks, of $hz a second; load $(load)" |
+        tee -a "$work/figures"
+    kill "$app" 2> /dev/null || true
+    wait "$app" 2> /dev/null || true
+fi
+
 echo "== summary (median ms; ratio = program / floor; load $(load))"
 cat "$work/figures"
