@@ -50,6 +50,9 @@ struct AppState {
     // not be made.
     HWND toolbar = nullptr;
     ULONG_PTR gdiplusToken = 0;
+    // The canvas holds the backdrop's colour; its picture is yet to be
+    // decoded, once the overlay shows.
+    bool backdropUnchecked = false;
     // Each tool's cursor once loaded: shared cursors live as long as the
     // process, and loading one again on every move cost a tenth of a segment.
     std::array<HCURSOR, kTools.size()> toolCursors = {};

@@ -1,6 +1,6 @@
-// From process start to the overlay shown, for the program and for its two
-// floors (startup_floor.exe: the fill floor, and with "design" the design
-// floor), started in turn; then where the time goes, step by step, in the
+// From process start to the overlay shown, for the program, its replay
+// (startup_steps.exe) and its two floors (startup_floor.exe: the fill floor,
+// and with "design" the design floor), started in turn; then where the time goes, step by step, in the
 // program's start replayed through its own functions (startup_steps.exe)
 // beside the design floor's, each marking its steps
 // (bench/startup_marks.h).
@@ -125,7 +125,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     int runs = argc > 4 ? std::atoi(argv[4]) : 10;
-    const std::string starts[] = {Quoted(argv[1]), Quoted(argv[2]) + " design", Quoted(argv[2])};
+    // The program, its replay, the design floor and the fill floor.
+    const std::string starts[] = {Quoted(argv[1]), Quoted(argv[3]), Quoted(argv[2]) + " design",
+                                  Quoted(argv[2])};
+    constexpr int kStarts = 4;
     // The first start of each in a fresh prefix fills Wine's caches; that
     // is not the start-up a user sees every day.
     for (const std::string& command : starts) {
@@ -134,11 +137,11 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    // The three in turn, the first of each round moving along one place.
-    std::vector<double> times[3];
+    // All in turn, the first of each round moving along one place.
+    std::vector<double> times[kStarts];
     for (int i = 0; i < runs; ++i) {
-        for (int turn = 0; turn < 3; ++turn) {
-            int which = (i + turn) % 3;
+        for (int turn = 0; turn < kStarts; ++turn) {
+            int which = (i + turn) % kStarts;
             double elapsed = TimeToOverlay(starts[which]);
             if (elapsed < 0) {
                 std::fprintf(stderr, "no overlay from %s\n", starts[which].c_str());
@@ -147,9 +150,10 @@ int main(int argc, char** argv) {
             times[which].push_back(elapsed);
         }
     }
-    PrintFigure("start-up/design", times[0], times[1]);
-    PrintFigure("design/fill", times[1], times[2]);
-    PrintFigure("start-up/fill", times[0], times[2]);
+    PrintFigure("start-up/design", times[0], times[2]);
+    PrintFigure("replay/program", times[1], times[0]);
+    PrintFigure("design/fill", times[2], times[3]);
+    PrintFigure("start-up/fill", times[0], times[3]);
 
     char folder[MAX_PATH];
     GetTempPathA(MAX_PATH, folder);
@@ -159,7 +163,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < runs; ++i) {
         for (int turn = 0; turn < 2; ++turn) {
             bool replayNow = (turn == 0) == (i % 2 == 0);
-            auto steps = StepTimes(replayNow ? Quoted(argv[3]) : starts[1], file);
+            auto steps = StepTimes(replayNow ? starts[1] : starts[2], file);
             if (steps.empty()) {
                 std::fprintf(stderr, "no marks from %s\n", replayNow ? argv[3] : argv[2]);
                 return 1;

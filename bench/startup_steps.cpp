@@ -3,7 +3,8 @@
 // program's resources, each step marked (bench/startup_marks.h) for
 // startup_bench to set beside the design floor's. The overlay is made as a
 // modeless dialog so that the replay can mark between the steps the modal
-// loop would run unseen; it ends once the overlay is shown.
+// loop would run unseen. Given marks, it ends once the overlay is shown;
+// without, it runs on until it is ended.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -64,7 +65,17 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     marks.Mark("painted");
     ShowWindow(overlay, SW_SHOW);
     marks.Mark("shown");
-    marks.Write();
-    DestroyWindow(overlay);
+    if (marks.Wanted()) {
+        marks.Write();
+        DestroyWindow(overlay);
+        return 0;
+    }
+    // Started without marks, it runs on as the program does, for its start
+    // to be timed beside the program's.
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        if (!IsDialogMessageA(overlay, &message)) {
+            DispatchMessageA(&message);
+        }
+    }
     return 0;
 }
