@@ -63,4 +63,3 @@ inline double DrawStroke(const std::vector<POINT>& points, std::vector<double>* 
     CloseStrokeAction();
     return NowMs() - start;
 }
-

@@ -187,8 +187,9 @@ void Compare(HWND window, int strokes, Ink& inked, Ink& blank, int segments, int
             Ink& ink = inkNow ? inked : blank;
             WithInk(ink, [&] { PresentCanvas(window); });
             (inkNow ? withInk : without).push_back(TimedWith(ink, [] { SaveCapture(nullptr); }));
-            (inkNow ? floorWithInk : floorWithout)
-                .push_back(TimedWith(ink, [&] { GrabAndEncode(floorPath); }));
+            (inkNow ? floorWithInk : floorWithout).push_back(TimedWith(ink, [&] {
+                GrabAndEncode(floorPath);
+            }));
         }
     }
     DeleteFileW(floorPath);

@@ -1,9 +1,8 @@
 // From process start to the overlay shown, for the program, its replay
-// (startup_steps.exe) and its two floors (startup_floor.exe: the fill floor,
-// and with "design" the design floor), started in turn; then where the time goes, step by step, in the
-// program's start replayed through its own functions (startup_steps.exe)
-// beside the design floor's, each marking its steps
-// (bench/startup_marks.h).
+// (startup_steps.exe) and its two floors (startup_floor.exe: the fill
+// floor, and with "design" the design floor), started in turn; then where
+// the time goes, step by step: the replay beside the design floor, each
+// marking its steps (bench/startup_marks.h).
 //   startup_bench Zintora.exe startup_floor.exe startup_steps.exe [runs]
 #include <windows.h>
 

@@ -75,8 +75,8 @@ void TimePath(HWND window, const DrawingPath& path, int segments, int& next) {
         double start = NowMs();
         Move(window);
         double elapsed = NowMs() - start;
-        CanvasRect changed = SegmentDirtyRect({to.x, to.y}, {from.x, from.y}, pen.width, width,
-                                              height);
+        CanvasRect changed =
+            SegmentDirtyRect({to.x, to.y}, {from.x, from.y}, pen.width, width, height);
         dirty = {changed.left, changed.top, changed.right, changed.bottom};
         return elapsed;
     };
