@@ -63,6 +63,9 @@ struct AppState {
     // The overlay lets the pointer through to the windows beneath it.
     bool passThrough = false;
     ULONG_PTR gdiplusToken = 0;
+    // The canvas holds the backdrop's colour; its picture is yet to be
+    // decoded, once the overlay shows.
+    bool backdropUnchecked = false;
     // Each tool's cursor once loaded: shared cursors live as long as the
     // process, and loading one again on every move cost a tenth of a segment.
     std::array<HCURSOR, kTools.size()> toolCursors = {};

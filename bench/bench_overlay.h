@@ -56,3 +56,17 @@ inline double TimedIndirectPresent(HWND window, HDC windowDc, const RECT* dirty)
     gApp.updateLayeredWindowIndirect(window, &info);
     return NowMs() - start;
 }
+
+// The floor's drawing of a segment or a rubber-band line: one anti-aliased
+// GDI+ line on the canvas in the pen's colour and width, made with the
+// platform's calls directly, as a minimal program would draw it.
+inline void FloorDrawLine(POINT from, POINT to, Gdiplus::ARGB argb, int width) {
+    Gdiplus::GpGraphics* graphics = nullptr;
+    gdip::GdipCreateFromHDC(gApp.canvas.dc, &graphics);
+    gdip::GdipSetSmoothingMode(graphics, Gdiplus::SmoothingModeAntiAlias);
+    Gdiplus::GpPen* pen = nullptr;
+    gdip::GdipCreatePen1(argb, Gdiplus::REAL(width), Gdiplus::UnitWorld, &pen);
+    gdip::GdipDrawLineI(graphics, pen, from.x, from.y, to.x, to.y);
+    gdip::GdipDeletePen(pen);
+    gdip::GdipDeleteGraphics(graphics);
+}

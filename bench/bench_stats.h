@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 inline double NowMs() {
@@ -36,23 +37,37 @@ inline void PumpMessages() {
     }
 }
 
+// Runs every step once a round, the first of each round moving along one
+// place, so that none always follows another; each step gives its own time,
+// which goes to its own row of `times`.
+inline void TimeInRotation(int rounds, const std::vector<std::function<double()>>& steps,
+                           std::vector<std::vector<double>>& times) {
+    times.resize(steps.size());
+    for (int i = 0; i < rounds; ++i) {
+        for (size_t turn = 0; turn < steps.size(); ++turn) {
+            size_t which = (size_t(i) + turn) % steps.size();
+            times[which].push_back(steps[which]());
+        }
+        PumpMessages();
+    }
+}
+
 // Times the program's run and the floor's in turn, swapping which goes first
-// every round, so that neither always follows the other.
+// every round.
 template <typename Program, typename Floor>
 void TimeInTurn(int rounds, Program program, Floor floor, std::vector<double>& programTimes,
                 std::vector<double>& floorTimes) {
-    for (int i = 0; i < rounds; ++i) {
-        for (int turn = 0; turn < 2; ++turn) {
-            bool programNow = (turn == 0) == (i % 2 == 0);
+    auto timed = [](auto action) {
+        return [action] {
             double start = NowMs();
-            if (programNow) {
-                program();
-            } else {
-                floor();
-            }
-            (programNow ? programTimes : floorTimes).push_back(NowMs() - start);
-        }
-    }
+            action();
+            return NowMs() - start;
+        };
+    };
+    std::vector<std::vector<double>> times;
+    TimeInRotation(rounds, {timed(program), timed(floor)}, times);
+    programTimes.insert(programTimes.end(), times[0].begin(), times[0].end());
+    floorTimes.insert(floorTimes.end(), times[1].begin(), times[1].end());
 }
 
 // One line per figure: the program's median beside its floor's and the
@@ -69,7 +84,7 @@ inline void PrintFigure(const char* figure, const std::vector<double>& program,
     double programMedian = Quantile(program, 0.5);
     double floorMedian = Quantile(floor, 0.5);
     std::printf(
-        "%-16s %4dx%-4d  program %9.2f ms  floor %9.2f ms  ratio %.3f  paired %.3f  "
+        "%-20s %4dx%-4d  program %9.2f ms  floor %9.2f ms  ratio %.3f  paired %.3f  "
         "(min %.2f / %.2f, p95 %.2f / %.2f ms, runs %u)\n",
         figure, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), programMedian,
         floorMedian, programMedian / floorMedian, Quantile(paired, 0.5), Quantile(program, 0.0),

@@ -5,7 +5,9 @@
 # Needs what tools/setup-host.sh installs.
 #   bash bench/run-benchmarks.sh
 # BENCH_SIZES="1024x768" and BENCH_RUNS=N (start-ups per size) shorten a run;
-# BENCH_ONLY="stroke" (or shape, undo, capture, startup; several with spaces) runs only those.
+# BENCH_ONLY="stroke" (or shape, undo, capture, ink, startup, idle; several with
+# spaces) runs only those. Every program's figures are followed by the load
+# average of the machine before and after it (/proc/loadavg).
 # The eraser, the boards and the clipboard: BENCH_ONLY="eraser view clipboard".
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,7 +15,7 @@ sh "$top/tools/build.sh" > /dev/null
 bin="$top/build/win/bench"
 sizes=${BENCH_SIZES:-1024x768 1920x1080 3840x2160}
 runs=${BENCH_RUNS:-12}
-only=${BENCH_ONLY:-stroke shape undo capture startup eraser view clipboard}
+only=${BENCH_ONLY:-stroke shape undo capture ink startup idle eraser view clipboard}
 wanted() { case " $only " in *" $1 "*) return 0 ;; esac; return 1; }
 work=$(mktemp -d /tmp/zintora-bench-XXXXXX)
 export WINEPREFIX="$work/prefix" WINEARCH=win32 WINEDEBUG=-all LC_ALL=zh_CN.UTF-8 \
@@ -52,21 +54,32 @@ use_folder() {
     printf '[config]\r\npath=C:\\%s\r\n' "$1" > "$bin/config.ini"
 }
 
-run() { wine "$@" | tr -d '\r' | tee -a "$work/figures"; }
+load() { cut -d' ' -f1-3 /proc/loadavg; }
+run() {
+    local before
+    before=$(load)
+    wine "$@" | tr -d '\r' | tee -a "$work/figures"
+    echo "  ($(basename "$1"): load $before before, $(load) after)" | tee -a "$work/figures"
+}
 
 # The start-up floor is a floor only if the loader maps the same libraries.
 dlls() { i686-w64-mingw32-objdump -p "$1" | sed -n 's/.*DLL Name: //p' | sort -f; }
-if wanted startup && [ "$(dlls "$top/build/win/Zintora.exe")" != "$(dlls "$bin/startup_floor.exe")" ]; then
-    echo "startup_floor.exe does not import the DLLs that Zintora.exe imports" >&2
-    exit 1
+if wanted startup; then
+    for exe in startup_floor startup_steps; do
+        if [ "$(dlls "$top/build/win/Zintora.exe")" != "$(dlls "$bin/$exe.exe")" ]; then
+            echo "$exe.exe does not import the DLLs that Zintora.exe imports" >&2
+            exit 1
+        fi
+    done
 fi
 
-echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(wine --version), load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(wine --version), load $(load)"
 start_display 1024x768
 wineboot -i > /dev/null 2>&1
 wineserver -w
 program=$(winepath -w "$top/build/win/Zintora.exe")
 floor=$(winepath -w "$bin/startup_floor.exe")
+steps=$(winepath -w "$bin/startup_steps.exe")
 
 for size in $sizes; do
     start_display "$size"
@@ -76,7 +89,9 @@ for size in $sizes; do
     if wanted undo; then run "$bin/undo_bench.exe" 100 200 300; fi
     use_folder "shots-$size"
     if wanted capture; then run "$bin/capture_bench.exe" 25; fi
-    if wanted startup; then run "$bin/startup_bench.exe" "$program" "$floor" "$runs"; fi
+    use_folder "ink-$size"
+    if wanted ink; then run "$bin/ink_bench.exe" 200 6; fi
+    if wanted startup; then run "$bin/startup_bench.exe" "$program" "$floor" "$steps" "$runs"; fi
     if wanted eraser; then run "$bin/eraser_bench.exe" 400; fi
     if wanted view; then run "$bin/view_bench.exe" 60; fi
     if wanted clipboard; then run "$bin/clipboard_bench.exe" 25; fi
@@ -99,5 +114,49 @@ PY
     done
 fi
 
-echo "== summary (median ms; ratio = program / floor; load $(cut -d' ' -f1-3 /proc/loadavg))"
+# CPU time while nothing happens: the program shown, its toolbar slid out,
+# the pointer resting on the overlay, for IDLE_SECONDS (60) by the clock;
+# utime + stime from /proc of the program's process and of this prefix's
+# wineserver, before and after.
+ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+if wanted idle; then
+    start_display 1024x768
+    seconds=${IDLE_SECONDS:-60}
+    wine "$top/build/win/Zintora.exe" > /dev/null 2>&1 &
+    app=$!
+    for _ in $(seq 200); do
+        bar=$(xdotool search --name "Zintora v1.0" 2> /dev/null | head -1) || true
+        [ -n "$bar" ] && break
+        sleep 0.1
+    done
+    # This prefix's wineserver: the one started with its WINEPREFIX.
+    server=
+    for proc in /proc/[0-9]*; do
+        if case "$(cat "$proc/comm" 2> /dev/null)" in wineserver*) true ;; *) false ;; esac &&
+            tr '\0' '\n' < "$proc/environ" 2> /dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then
+            server=${proc#/proc/}
+        fi
+    done
+    # The pointer over the toolbar's caption and away again: it slides out.
+    eval "$(xdotool getwindowgeometry --shell "$bar")"
+    xdotool mousemove $((X + 20)) $((Y + 8)) && sleep 0.3 && xdotool mousemove $((X + 21)) $((Y + 8))
+    sleep 0.3 && xdotool mousemove 300 300
+    rest=$X,$Y
+    for _ in $(seq 50); do
+        eval "$(xdotool getwindowgeometry --shell "$bar")"
+        [ "$X,$Y" != "$rest" ] && break
+        sleep 0.1
+    done
+    sleep 2
+    hz=$(getconf CLK_TCK)
+    app0=$(ticks "$app") server0=$(ticks "$server")
+    sleep "$seconds"
+    app1=$(ticks "$app") server1=$(ticks "$server")
+    echo "idle $seconds s, toolbar at $X,$Y (at rest $rest): program $((app1 - app0)) ticks, wineserver $((server1 - server0)) ticks, of $hz a second; load $(load)" |
+        tee -a "$work/figures"
+    kill "$app" 2> /dev/null || true
+    wait "$app" 2> /dev/null || true
+fi
+
+echo "== summary (median ms; ratio = program / floor; load $(load))"
 cat "$work/figures"

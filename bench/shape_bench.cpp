@@ -1,10 +1,12 @@
 // The cost of one move of a rubber-band line (Shift held at the press) as
-// the overlay handles it, beside its floor at the current screen size: the
-// bare layered update of the same rectangle, the old and the new figure's
-// together, which is what the handler hands the window manager. The line
-// runs from a press at the left across the whole screen, so the rectangle
-// grows to the screen's width; the bare update of the whole canvas is
-// printed beside it for scale.
+// the overlay handles it, beside two floors at the current screen size, all
+// three in turn: the same line drawn with GDI+ directly and then the bare
+// layered update of the same rectangle, the old and the new figure's
+// together, which is what the handler hands the window manager (the drawn
+// floor: the ratio shows only what is ours), and that bare update alone (the
+// bare floor). The line runs from a press at the left across the whole
+// screen, so the rectangle grows to the screen's width; the bare update of
+// the whole canvas is printed beside it for scale.
 #include <windows.h>
 
 #include <cmath>
@@ -31,42 +33,39 @@ POINT PointerAt(int i, int moves, int width, int height) {
             height / 2 + int(height / 8 * std::sin(along * 12.0))};
 }
 
-struct Figures {
-    std::vector<double> move;
-    std::vector<double> floor;
-    std::vector<double> whole;
-};
-
-// One drag with the tool's pen: press, `moves` moves each beside the bare
-// update of its rectangle, release.
-void Drag(HWND window, ToolMode tool, int moves, Figures& figures) {
+// One drag with the tool's pen: press, `moves` moves in turn with the two
+// floors of each, release.
+void Drag(HWND window, ToolMode tool, int moves, std::vector<std::vector<double>>& times) {
     gApp.toolMode = tool;
     int width = gApp.canvas.width;
     int height = gApp.canvas.height;
-    int penWidth = StrokePenFor(tool, 0, gApp.dpi).width;
+    StrokePen pen = StrokePenFor(tool, 0, gApp.dpi);
     POINT press = PointerAt(0, moves, width, height);
     SetCursorPos(press.x, press.y);
     OnOverlayButtonDown(window, MK_LBUTTON | MK_SHIFT);
     CanvasRect shown = {};
-    for (int i = 1; i <= moves; ++i) {
-        POINT to = PointerAt(i, moves, width, height);
+    POINT to = press;
+    RECT dirty = {0, 0, 0, 0};
+    int i = 0;
+    auto handler = [&] {
+        to = PointerAt(++i, moves, width, height);
         CanvasRect figure = ShapeDirtyRect(ShapeKind::Line, {press.x, press.y}, {to.x, to.y},
-                                           penWidth, width, height);
+                                           pen.width, width, height);
         CanvasRect both = UnionRect(shown, figure);
-        RECT dirty = {both.left, both.top, both.right, both.bottom};
+        dirty = {both.left, both.top, both.right, both.bottom};
         shown = figure;
-        for (int turn = 0; turn < 2; ++turn) {
-            if ((turn == 0) == (i % 2 == 0)) {
-                SetCursorPos(to.x, to.y);
-                double start = NowMs();
-                OnOverlayMouseMove(window, MK_LBUTTON);
-                figures.move.push_back(NowMs() - start);
-            } else {
-                figures.floor.push_back(TimedIndirectPresent(window, nullptr, &dirty));
-            }
-        }
-        PumpMessages();
-    }
+        SetCursorPos(to.x, to.y);
+        double start = NowMs();
+        OnOverlayMouseMove(window, MK_LBUTTON);
+        return NowMs() - start;
+    };
+    auto drawn = [&] {
+        double start = NowMs();
+        FloorDrawLine(press, to, pen.argb, pen.width);
+        return NowMs() - start + TimedIndirectPresent(window, nullptr, &dirty);
+    };
+    auto bare = [&] { return TimedIndirectPresent(window, nullptr, &dirty); };
+    TimeInRotation(moves, {handler, drawn, bare}, times);
     // Every fifth release writes a capture; the bench's write none.
     gApp.strokeCounter = 0;
     OnOverlayButtonUp();
@@ -84,8 +83,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    Figures pen;
-    Figures brush;
+    std::vector<std::vector<double>> pen;
+    std::vector<std::vector<double>> brush;
     // The first press makes the history's two pictures of the canvas; a
     // drag before the timed ones keeps that out of them.
     Drag(window, ToolMode::Pen, 10, pen);
@@ -116,8 +115,10 @@ int main(int argc, char** argv) {
         }
     }
 
-    PrintFigure("line move (pen)", pen.move, pen.floor);
-    PrintFigure("line move (brush)", brush.move, brush.floor);
+    PrintFigure("pen line/drawn", pen[0], pen[1]);
+    PrintFigure("pen line/bare", pen[0], pen[2]);
+    PrintFigure("brush line/drawn", brush[0], brush[1]);
+    PrintFigure("brush line/bare", brush[0], brush[2]);
     std::printf(
         "%-16s %4dx%-4d  whole-canvas update %.2f ms (median of %u); the longest line "
         "alone %.2f ms (pen), %.2f ms (brush)\n",

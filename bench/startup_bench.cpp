@@ -1,20 +1,20 @@
-// From process start to the overlay shown, for the program and for its floor
-// (startup_floor.exe: the same libraries and one layered window with its
-// canvas filled with the backdrop's pixel), started in turn; then what the
-// overlay's backdrop step costs at this screen size, timed in this process,
-// beside the stretch of the image over the screen that it replaced.
+// From process start to the overlay shown, for the program, its replay
+// (startup_steps.exe) and its two floors (startup_floor.exe: the fill
+// floor, and with "design" the design floor), started in turn; then where
+// the time goes, step by step: the replay beside the design floor, each
+// marking its steps (bench/startup_marks.h).
+//   startup_bench Zintora.exe startup_floor.exe startup_steps.exe [runs]
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/gdi.h"
 #include "bench/bench_stats.h"
-#include "overlay/canvas.h"
-#include "res/resource.h"
+#include "bench/startup_marks.h"
 
 namespace {
 
@@ -35,15 +35,15 @@ BOOL CALLBACK FindOverlay(HWND window, LPARAM param) {
     return TRUE;
 }
 
-// Starts the exe, waits for its visible layered window and ends it again;
+// Starts the command, waits for its visible layered window and ends it again;
 // returns the milliseconds from the start to that window, or -1.
-double TimeToOverlay(const char* exe) {
+double TimeToOverlay(const std::string& command) {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
-    std::string command = std::string("\"") + exe + "\"";
+    std::string line = command;
     double start = NowMs();
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process)) {
         return -1;
     }
@@ -64,76 +64,127 @@ double TimeToOverlay(const char* exe) {
     return elapsed;
 }
 
-// The overlay's backdrop step as it is (image loaded and decoded, its one
-// pixel filled in), the image's load alone, and the stretch of the loaded
-// image over the canvas that the fill replaced.
-struct BackdropTimes {
-    std::vector<double> step;
-    std::vector<double> load;
-    std::vector<double> stretch;
-};
-
-BackdropTimes TimeBackdrop(int runs) {
-    GdiplusSession gdiplus(&gApp.gdiplusToken);
-    Canvas canvas = CreateCanvas(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-    BackdropTimes times;
-    for (int i = 0; i < runs; ++i) {
-        OwnedGraphics graphics(OpenCanvasGraphics(canvas));
-        double start = NowMs();
-        DrawBackdrop(canvas, graphics);
-        times.step.push_back(NowMs() - start);
-        start = NowMs();
-        OwnedImage image;
-        LoadPngResource(IDR_BACKDROP, "PNG", image.out());
-        times.load.push_back(NowMs() - start);
-        start = NowMs();
-        gdip::GdipDrawImageRectI(graphics, image, 0, 0, canvas.width + 6, canvas.height + 6);
-        times.stretch.push_back(NowMs() - start);
+// Runs a command that marks its steps into `file` and ends by itself;
+// gives each step's time since the one marked before it, by name, or
+// nothing when it did not end.
+std::map<std::string, double> StepTimes(const std::string& command, const std::string& file) {
+    DeleteFileA(file.c_str());
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    char start[32];
+    std::snprintf(start, sizeof start, "%.3f", NowMs());
+    std::string line = command + " --marks \"" + file + "\" " + start;
+    std::map<std::string, double> steps;
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        return steps;
     }
-    ReleaseCanvas(canvas);
-    return times;
+    if (WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) {
+        TerminateProcess(process.hProcess, 0);
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    FILE* marks = std::fopen(file.c_str(), "r");
+    if (!marks) {
+        return steps;
+    }
+    char step[32];
+    double at = 0;
+    double before = 0;
+    while (std::fscanf(marks, "%31s %lf", step, &at) == 2) {
+        steps[step] = at - before;
+        before = at;
+    }
+    steps["total"] = before;
+    std::fclose(marks);
+    return steps;
+}
+
+// A step's median, or a dash for a step that start has not.
+std::string Cell(double ms) {
+    char text[32] = "-";
+    if (ms >= 0) {
+        std::snprintf(text, sizeof text, "%.2f", ms);
+    }
+    return text;
+}
+
+std::string Quoted(const char* exe) {
+    return std::string("\"") + exe + "\"";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: startup_bench Zintora.exe startup_floor.exe [runs]\n");
+    if (argc < 4) {
+        std::fprintf(stderr,
+                     "usage: startup_bench Zintora.exe startup_floor.exe startup_steps.exe "
+                     "[runs]\n");
         return 2;
     }
-    int runs = argc > 3 ? std::atoi(argv[3]) : 10;
+    int runs = argc > 4 ? std::atoi(argv[4]) : 10;
+    // The program, its replay, the design floor and the fill floor.
+    const std::string starts[] = {Quoted(argv[1]), Quoted(argv[3]), Quoted(argv[2]) + " design",
+                                  Quoted(argv[2])};
+    constexpr int kStarts = 4;
     // The first start of each in a fresh prefix fills Wine's caches; that
     // is not the start-up a user sees every day.
-    for (const char* exe : {argv[1], argv[2]}) {
-        if (TimeToOverlay(exe) < 0) {
-            std::fprintf(stderr, "no overlay from %s\n", exe);
+    for (const std::string& command : starts) {
+        if (TimeToOverlay(command) < 0) {
+            std::fprintf(stderr, "no overlay from %s\n", command.c_str());
             return 1;
         }
     }
-    std::vector<double> program;
-    std::vector<double> floor;
+    // All in turn, the first of each round moving along one place.
+    std::vector<double> times[kStarts];
     for (int i = 0; i < runs; ++i) {
-        for (int turn = 0; turn < 2; ++turn) {
-            bool programNow = (turn == 0) == (i % 2 == 0);
-            double elapsed = TimeToOverlay(programNow ? argv[1] : argv[2]);
+        for (int turn = 0; turn < kStarts; ++turn) {
+            int which = (i + turn) % kStarts;
+            double elapsed = TimeToOverlay(starts[which]);
             if (elapsed < 0) {
-                std::fprintf(stderr, "no overlay from %s\n", programNow ? argv[1] : argv[2]);
+                std::fprintf(stderr, "no overlay from %s\n", starts[which].c_str());
                 return 1;
             }
-            (programNow ? program : floor).push_back(elapsed);
+            times[which].push_back(elapsed);
         }
     }
-    PrintFigure("start-up", program, floor);
+    PrintFigure("start-up/design", times[0], times[2]);
+    PrintFigure("replay/program", times[1], times[0]);
+    PrintFigure("design/fill", times[2], times[3]);
+    PrintFigure("start-up/fill", times[0], times[3]);
 
-    BackdropTimes backdrop = TimeBackdrop(3);
-    int width = GetSystemMetrics(SM_CXSCREEN);
-    int height = GetSystemMetrics(SM_CYSCREEN);
-    double stretch = Quantile(backdrop.stretch, 0.5);
-    std::printf(
-        "%-16s %4dx%-4d  step %.2f ms  (image load %.2f ms)  stretch it replaced %.2f ms  %.0f ns "
-        "a "
-        "pixel  (runs %u)\n",
-        "backdrop", width, height, Quantile(backdrop.step, 0.5), Quantile(backdrop.load, 0.5),
-        stretch, 1e6 * stretch / (double(width) * height), unsigned(backdrop.stretch.size()));
+    char folder[MAX_PATH];
+    GetTempPathA(MAX_PATH, folder);
+    std::string file = std::string(folder) + "zintora-startup-marks.txt";
+    std::map<std::string, std::vector<double>> replay;
+    std::map<std::string, std::vector<double>> design;
+    for (int i = 0; i < runs; ++i) {
+        for (int turn = 0; turn < 2; ++turn) {
+            bool replayNow = (turn == 0) == (i % 2 == 0);
+            auto steps = StepTimes(replayNow ? starts[1] : starts[2], file);
+            if (steps.empty()) {
+                std::fprintf(stderr, "no marks from %s\n", replayNow ? argv[3] : argv[2]);
+                return 1;
+            }
+            for (const auto& [step, ms] : steps) {
+                (replayNow ? replay : design)[step].push_back(ms);
+            }
+        }
+    }
+    DeleteFileA(file.c_str());
+    std::printf("%-16s %4dx%-4d  step medians (ms), program replayed / design floor, %d of each\n",
+                "start-up steps", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                runs);
+    auto median = [](std::map<std::string, std::vector<double>>& by, const std::string& step) {
+        auto found = by.find(step);
+        return found == by.end() ? -1.0 : Quantile(found->second, 0.5);
+    };
+    for (const char* step : kStartupSteps) {
+        double ours = median(replay, step);
+        double floor = median(design, step);
+        std::printf("  %-10s %9s  %9s\n", step, Cell(ours).c_str(), Cell(floor).c_str());
+    }
+    PrintFigure("replay/design", replay["total"], design["total"]);
     return 0;
 }

@@ -92,7 +92,11 @@ std::optional<uint32_t> UniformImagePixel(Gdiplus::GpImage* image) {
 
 }  // namespace
 
-void DrawBackdrop(const Canvas& canvas, Gdiplus::GpGraphics* graphics) {
+void FillWithBackdropColour(const Canvas& canvas) {
+    FillCanvas(canvas, kBackdropPixel);
+}
+
+bool DrawBackdrop(const Canvas& canvas, Gdiplus::GpGraphics* graphics) {
     Gdiplus::GpImage* loaded = nullptr;
     if (graphics && LoadPngResource(IDR_BACKDROP, "PNG", &loaded)) {
         OwnedImage image(loaded);
@@ -101,16 +105,17 @@ void DrawBackdrop(const Canvas& canvas, Gdiplus::GpGraphics* graphics) {
         // which is most of a start-up at large sizes.
         if (std::optional<uint32_t> pixel = UniformImagePixel(image)) {
             FillCanvas(canvas, *pixel);
-            return;
+            return *pixel == kBackdropPixel;
         }
         // Six pixels past the right and bottom edges push the resampled
         // border of the stretched image off the canvas.
         gdip::GdipDrawImageRectI(graphics, image, 0, 0, canvas.width + 6, canvas.height + 6);
-        return;
+        return false;
     }
     // Without the image the overlay would let every press through; the
     // same colour by hand keeps it taking the mouse.
     FillCanvas(canvas, kBackdropPixel);
+    return true;
 }
 
 bool LoadPngResource(int number, const char* typeName, Gdiplus::GpImage** image) {

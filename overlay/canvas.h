@@ -29,8 +29,13 @@ Gdiplus::GpGraphics* OpenCanvasGraphics(const Canvas& canvas);
 
 // Fills the canvas with the nearly invisible backdrop. Every pixel must end
 // with an alpha above zero: the window manager lets the mouse through a
-// per-pixel-alpha window wherever the alpha is zero.
-void DrawBackdrop(const Canvas& canvas, Gdiplus::GpGraphics* graphics);
+// per-pixel-alpha window wherever the alpha is zero. True when the canvas
+// then holds kBackdropPixel everywhere, as the program's own picture gives.
+bool DrawBackdrop(const Canvas& canvas, Gdiplus::GpGraphics* graphics);
+
+// Fills the canvas with kBackdropPixel, the colour the backdrop's picture
+// holds, without decoding it.
+void FillWithBackdropColour(const Canvas& canvas);
 
 // Loads a resource of the program's own module into a GDI+ image. On true
 // the caller owns *image and disposes of it; on false *image is untouched.

@@ -15,6 +15,10 @@
 
 namespace {
 
+// Posted when the overlay first shows: the backdrop's picture is decoded
+// then, once the user already sees the overlay.
+constexpr UINT kCheckBackdrop = WM_APP + 1;
+
 // Tells the shell that this window covering the whole monitor is no
 // full-screen program, so the taskbar stays above it.
 constexpr const char* kNonRudeProperty = "NonRudeHWND";
@@ -37,32 +41,38 @@ int ReadPrimaryDpi(HWND overlay) {
 }
 
 INT_PTR OnInitDialog(HWND overlay) {
-    SetPropA(overlay, kNonRudeProperty, reinterpret_cast<HANDLE>(TRUE));
-    TakeTouchAndPenDirectly(overlay);
-    TakeKeysWithoutInputMethod(overlay);
-    gApp.dpi = ReadPrimaryDpi(overlay);
-    gApp.dwmFlush = ResolveDwmFlush();
-    LONG exStyle = GetWindowLongA(overlay, GWL_EXSTYLE);
-    SetWindowLongA(overlay, GWL_EXSTYLE, exStyle ^ WS_EX_LAYERED);
-
-    gApp.overlayBlend = kOverlayBlend;
-    gApp.canvas = CreateCanvas(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-
-    {
-        OwnedGraphics graphics(OpenCanvasGraphics(gApp.canvas));
-        DrawBackdrop(gApp.canvas, graphics);
-    }
-
-    gApp.updateLayeredWindow = ResolveUpdateLayeredWindow();
-    gApp.updateLayeredWindowIndirect = ResolveUpdateLayeredWindowIndirect();
-    if (!gApp.updateLayeredWindow) {
+    if (!PrepareOverlayWindow(overlay)) {
         // A layered window that is never updated is invisible yet would
         // still swallow the mouse: better not to run at all.
         EndDialog(overlay, 0);
         return 0;
     }
+    MakeCanvasWithBackdrop();
     PresentCanvas(overlay);
     CreateToolbar(overlay);
+    return 0;
+}
+
+INT_PTR OnShowWindow(HWND overlay, bool shown) {
+    if (shown && gApp.backdropUnchecked) {
+        gApp.backdropUnchecked = false;
+        PostMessageA(overlay, kCheckBackdrop, 0, 0);
+    }
+    return 0;
+}
+
+// The canvas was filled with the colour the backdrop's picture holds, so
+// that the overlay showed without waiting for the picture's first decode,
+// which loads the codecs (a tenth of a start-up under Wine). Another picture
+// replaces that colour here, unless something was drawn in the meantime.
+INT_PTR OnCheckBackdrop(HWND overlay) {
+    if (gApp.drawing || gApp.history.UndoDepth() > 0) {
+        return 0;
+    }
+    OwnedGraphics graphics(OpenCanvasGraphics(gApp.canvas));
+    if (!DrawBackdrop(gApp.canvas, graphics)) {
+        PresentCanvas(overlay);
+    }
     return 0;
 }
 
@@ -114,6 +124,26 @@ INT_PTR OnDestroy(HWND overlay) {
 
 }  // namespace
 
+bool PrepareOverlayWindow(HWND overlay) {
+    SetPropA(overlay, kNonRudeProperty, reinterpret_cast<HANDLE>(TRUE));
+    TakeTouchAndPenDirectly(overlay);
+    TakeKeysWithoutInputMethod(overlay);
+    gApp.dpi = ReadPrimaryDpi(overlay);
+    gApp.dwmFlush = ResolveDwmFlush();
+    LONG exStyle = GetWindowLongA(overlay, GWL_EXSTYLE);
+    SetWindowLongA(overlay, GWL_EXSTYLE, exStyle ^ WS_EX_LAYERED);
+    gApp.overlayBlend = kOverlayBlend;
+    gApp.updateLayeredWindow = ResolveUpdateLayeredWindow();
+    gApp.updateLayeredWindowIndirect = ResolveUpdateLayeredWindowIndirect();
+    return gApp.updateLayeredWindow != nullptr;
+}
+
+void MakeCanvasWithBackdrop() {
+    gApp.canvas = CreateCanvas(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    FillWithBackdropColour(gApp.canvas);
+    gApp.backdropUnchecked = true;
+}
+
 DwmFlushFn ResolveDwmFlush() {
     HMODULE dwmapi = LoadLibraryA("dwmapi.dll");
     FARPROC flush = dwmapi ? GetProcAddress(dwmapi, "DwmFlush") : nullptr;
@@ -126,6 +156,10 @@ INT_PTR CALLBACK OverlayProc(HWND overlay, UINT message, WPARAM wParam, LPARAM l
             return OnInitDialog(overlay);
         case WM_COMMAND:
             return OnCommand(overlay, LOWORD(wParam));
+        case WM_SHOWWINDOW:
+            return OnShowWindow(overlay, wParam != 0);
+        case kCheckBackdrop:
+            return OnCheckBackdrop(overlay);
         case WM_SETCURSOR:
             return OnOverlaySetCursor(overlay, lParam);
         case WM_MOUSEMOVE:

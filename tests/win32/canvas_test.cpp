@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/gdi.h"
 #include "overlay/canvas.h"
 #include "res/resource.h"
@@ -60,6 +62,21 @@ TEST_F(CanvasTest, BackdropIsPremultipliedRedAtAlpha3EverywhereEdgesIncluded) {
 
 // The backdrop is one colour, so the fill that replaced the stretch must give
 // the stretch's bytes exactly, on a canvas that is no multiple of the image.
+// The overlay shows its canvas filled with the backdrop's colour before the
+// picture is decoded; the decode must then find nothing to change.
+TEST_F(CanvasTest, ThePictureDecodesToTheColourTheOverlayShowsBeforeDecodingIt) {
+    FillWithBackdropColour(canvas_);
+    std::vector<DWORD> before(static_cast<const DWORD*>(canvas_.bits),
+                              static_cast<const DWORD*>(canvas_.bits) + kWidth * kHeight);
+    OwnedGraphics graphics(OpenCanvasGraphics(canvas_));
+    EXPECT_TRUE(DrawBackdrop(canvas_, graphics));
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            ASSERT_EQ(Pixel(x, y), before[y * kWidth + x]) << x << "," << y;
+        }
+    }
+}
+
 TEST_F(CanvasTest, BackdropEqualsTheImageStretchedOverTheCanvasByteForByte) {
     FillBackdrop();
     Canvas stretched = CreateCanvas(kWidth, kHeight);
