@@ -175,3 +175,24 @@ def test_access_key(s, key, sees):
         open_menu(s, app, bar)
         s.key(key)
         sees(s, app, bar)
+
+
+def test_shift_f10_and_the_menu_key_open_one_menu_at_the_toolbar(s):
+    app, bar = start(s, config(('autosave', '0'), ('quitsave', '0')))
+    with app:
+        for key in ['shift+F10', 'Menu']:
+            # Resting on its caption makes the toolbar the active window.
+            bar.bring_in()
+            s.key(key)
+            menu = zt.wait_for(lambda: popups(s, app), 5, what='a menu after %s' % key)[0]
+            # At the toolbar's client area, or pushed up just inside the
+            # screen's bottom edge.
+            x, y = s.probe.client(bar.hwnd)[:2]
+            l, t, _, b = menu.rect
+            assert l == x and (t == y or (b == s.height and t < y)), (key, menu.rect, (x, y))
+            shows(s, menu, ITEMS)
+            close_menus(s, app)
+            # The menu key's release, or the key's own default handling,
+            # must not open it a second time.
+            time.sleep(1)
+            assert popups(s, app) == [], 'a second menu after %s' % key
