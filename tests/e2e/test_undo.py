@@ -91,7 +91,10 @@ def test_keys_take_back_and_do_again_strokes_and_clears_exactly(s):
     with app:
         overlay = app.overlay().hwnd
         s.move(700, 600)
+        # The window shows a moment before its picture reaches the X screen.
+        zt.wait_for(lambda: s.probe.pixel(700, 300) == TINT, 5, what='the tint on the screen')
         backdrop = s.screenshot('backdrop')
+        assert backdrop.px(700, 300) == TINT, backdrop.px(700, 300)
         pen = _stroke(s, PEN_LINE, (440, 200), lambda c: c == PEN)
         _press_and_let_go(s, bar, BTN_TOOL)
         pencil = _stroke(s, PENCIL_LINE, (220, 410), lambda c: c == PEN)
