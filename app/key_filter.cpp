@@ -1,18 +1,8 @@
 #include "app/key_filter.h"
 
-#include <imm.h>
-
-#include <exception>
-#include <optional>
-
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "app/keys.h"
-#include "capture/clipboard.h"
-#include "overlay/undo.h"
-#include "overlay/views.h"
-#include "res/resource.h"
-#include "toolbar/commands.h"
-#include "toolbar/menu.h"
+#include "state/run_command.h"
 
 namespace {
 
@@ -55,48 +45,7 @@ bool IsKeyPress(const MSG& message) {
     return message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
 }
 
-void RunKey(const KeyBinding& key, HWND overlay) {
-    HWND toolbar = gApp.toolbar;
-    switch (key.command) {
-        case KeyCommand::Undo:
-            UndoOnOverlay(overlay);
-            break;
-        case KeyCommand::Redo:
-            RedoOnOverlay(overlay);
-            break;
-        case KeyCommand::Eraser:
-            ToggleEraser(overlay);
-            break;
-        case KeyCommand::WhiteBoard:
-            SwitchBoard(overlay, Board::White);
-            break;
-        case KeyCommand::BlackBoard:
-            SwitchBoard(overlay, Board::Black);
-            break;
-        case KeyCommand::EraseAll:
-            EraseAllOnOverlay(overlay);
-            break;
-        case KeyCommand::Colour:
-            ChooseColour(toolbar, key.colourIndex);
-            break;
-        case KeyCommand::CopyToClipboard:
-            CopyScreenToClipboard(toolbar);
-            break;
-        case KeyCommand::Capture:
-            // The capture button's own command, its click included: the
-            // sound tells a capture that shows nothing else was made.
-            OnToolbarCommand(toolbar, IDC_BTN_CAPTURE);
-            break;
-        case KeyCommand::OpenMenu:
-            OpenToolbarMenu(toolbar, std::nullopt);
-            break;
-        case KeyCommand::None:
-            break;
-    }
-}
-
-// Returns whether the key was kept from the dialog manager. A command that
-// runs out of memory stops where it is; no exception leaves the hook.
+// Returns whether the key was kept from the dialog manager.
 bool FilterKey(const MSG& message, HWND overlay) {
     KeyPress press = {unsigned(message.wParam),
                       KeyHeld(VK_CONTROL),
@@ -105,10 +54,7 @@ bool FilterKey(const MSG& message, HWND overlay) {
                       (message.lParam & kKeyWasDown) != 0,
                       GetAncestor(message.hwnd, GA_ROOT) != overlay};
     if (const KeyBinding* key = DecodeKey(press)) {
-        try {
-            RunKey(*key, overlay);
-        } catch (const std::exception&) {
-        }
+        RunCommand({overlay, gApp.toolbar}, {key->command, key->colourIndex});
     }
     return KeepsKey(press);
 }
@@ -138,11 +84,4 @@ KeyFilter::~KeyFilter() {
     if (hook_) {
         UnhookWindowsHookEx(hook_);
     }
-}
-
-void TakeKeysWithoutInputMethod(HWND window) {
-    // The children's flag is documented to cover the window itself too, but
-    // Wine's imm32 takes only the children: the window is named on its own.
-    ImmAssociateContextEx(window, nullptr, 0);
-    ImmAssociateContextEx(window, nullptr, IACE_CHILDREN);
 }

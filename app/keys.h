@@ -8,19 +8,7 @@
 #include <array>
 #include <cstdint>
 
-enum class KeyCommand : uint8_t {
-    None,
-    Undo,
-    Redo,
-    Eraser,
-    WhiteBoard,
-    BlackBoard,
-    EraseAll,
-    Colour,
-    CopyToClipboard,
-    Capture,
-    OpenMenu,
-};
+#include "state/command.h"
 
 // Whether a modifier must be up, must be held, or does not matter.
 enum class Held : uint8_t { No, Yes, Either };
@@ -32,7 +20,7 @@ struct KeyBinding {
     unsigned virtualKey;
     Held ctrl;
     Held shift;
-    KeyCommand command;
+    Command command;
     // The palette entry a colour key chooses.
     int colourIndex;
     // Whether the key's auto-repeat acts again. Undo and redo step on while
@@ -55,24 +43,24 @@ constexpr unsigned kVkApps = 0x5D;
 // or a Shift held to draw a line changes nothing, except where Ctrl+Shift+Z
 // names it.
 constexpr auto kKeys = std::to_array<KeyBinding>({
-    {'Z', Held::Yes, Held::No, KeyCommand::Undo, 0, true, KeyWindow::Both, "Ctrl+Z"},
-    {'Y', Held::Yes, Held::No, KeyCommand::Redo, 0, true, KeyWindow::Both, "Ctrl+Y"},
-    {'Z', Held::Yes, Held::Yes, KeyCommand::Redo, 0, true, KeyWindow::Both, "Ctrl+Shift+Z"},
-    {'X', Held::No, Held::Either, KeyCommand::Eraser, 0, false, KeyWindow::Both, "X"},
-    {'W', Held::No, Held::Either, KeyCommand::WhiteBoard, 0, false, KeyWindow::Both, "W"},
-    {'K', Held::No, Held::Either, KeyCommand::BlackBoard, 0, false, KeyWindow::Both, "K"},
-    {'E', Held::No, Held::Either, KeyCommand::EraseAll, 0, false, KeyWindow::Both, "E"},
-    {'R', Held::No, Held::Either, KeyCommand::Colour, 0, false, KeyWindow::Both, "R"},
-    {'G', Held::No, Held::Either, KeyCommand::Colour, 20, false, KeyWindow::Both, "G"},
-    {'B', Held::No, Held::Either, KeyCommand::Colour, 10, false, KeyWindow::Both, "B"},
-    {'O', Held::No, Held::Either, KeyCommand::Colour, 27, false, KeyWindow::Both, "O"},
-    {'Y', Held::No, Held::Either, KeyCommand::Colour, 25, false, KeyWindow::Both, "Y"},
-    {'P', Held::No, Held::Either, KeyCommand::Colour, 5, false, KeyWindow::Both, "P"},
-    {'C', Held::Yes, Held::No, KeyCommand::CopyToClipboard, 0, false, KeyWindow::Both, "Ctrl+C"},
-    {'S', Held::Yes, Held::No, KeyCommand::Capture, 0, false, KeyWindow::Both, "Ctrl+S"},
-    {kVkF10, Held::No, Held::Yes, KeyCommand::OpenMenu, 0, false, KeyWindow::ToolbarOnly,
+    {'Z', Held::Yes, Held::No, Command::Undo, 0, true, KeyWindow::Both, "Ctrl+Z"},
+    {'Y', Held::Yes, Held::No, Command::Redo, 0, true, KeyWindow::Both, "Ctrl+Y"},
+    {'Z', Held::Yes, Held::Yes, Command::Redo, 0, true, KeyWindow::Both, "Ctrl+Shift+Z"},
+    {'X', Held::No, Held::Either, Command::Eraser, 0, false, KeyWindow::Both, "X"},
+    {'W', Held::No, Held::Either, Command::WhiteBoard, 0, false, KeyWindow::Both, "W"},
+    {'K', Held::No, Held::Either, Command::BlackBoard, 0, false, KeyWindow::Both, "K"},
+    {'E', Held::No, Held::Either, Command::EraseAll, 0, false, KeyWindow::Both, "E"},
+    {'R', Held::No, Held::Either, Command::ChooseColour, 0, false, KeyWindow::Both, "R"},
+    {'G', Held::No, Held::Either, Command::ChooseColour, 20, false, KeyWindow::Both, "G"},
+    {'B', Held::No, Held::Either, Command::ChooseColour, 10, false, KeyWindow::Both, "B"},
+    {'O', Held::No, Held::Either, Command::ChooseColour, 27, false, KeyWindow::Both, "O"},
+    {'Y', Held::No, Held::Either, Command::ChooseColour, 25, false, KeyWindow::Both, "Y"},
+    {'P', Held::No, Held::Either, Command::ChooseColour, 5, false, KeyWindow::Both, "P"},
+    {'C', Held::Yes, Held::No, Command::CopyToClipboard, 0, false, KeyWindow::Both, "Ctrl+C"},
+    {'S', Held::Yes, Held::No, Command::Capture, 0, false, KeyWindow::Both, "Ctrl+S"},
+    {kVkF10, Held::No, Held::Yes, Command::OpenMenu, 0, false, KeyWindow::ToolbarOnly,
      "Shift+F10"},
-    {kVkApps, Held::No, Held::Either, KeyCommand::OpenMenu, 0, false, KeyWindow::ToolbarOnly,
+    {kVkApps, Held::No, Held::Either, Command::OpenMenu, 0, false, KeyWindow::ToolbarOnly,
      "Menu"},
 });
 

@@ -1,10 +1,11 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "app/app_state.h"
-#include "app/gdi.h"
+#include "state/app_state.h"
+#include "base/gdi.h"
 #include "app/key_filter.h"
 #include "overlay/overlay.h"
+#include "toolbar/toolbar.h"
 #include "res/resource.h"
 
 // The command line and the show command are not used: the program always
@@ -15,7 +16,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     {
         GdiplusSession gdiplus(&gApp.gdiplusToken);
         KeyFilter keys;
-        DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_OVERLAY), nullptr, OverlayProc, 0);
+        OverlayStart start = {CreateToolbar};
+        DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_OVERLAY), nullptr, OverlayProc,
+                        reinterpret_cast<LPARAM>(&start));
     }
     return 0;
 }

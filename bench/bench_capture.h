@@ -9,7 +9,7 @@
 #include <cwchar>
 #include <vector>
 
-#include "app/gdi.h"
+#include "base/gdi.h"
 
 inline void GrabAndEncode(const WCHAR* path) {
     HDC screen = GetWindowDC(nullptr);

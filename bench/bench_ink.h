@@ -8,10 +8,11 @@
 #include <cmath>
 #include <vector>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "bench/bench_stats.h"
 #include "overlay/paint.h"
-#include "overlay/undo.h"
+#include "overlay/actions.h"
+#include "overlay/pens.h"
 
 // A hand's stroke: short segments around a circle somewhere on the screen,
 // a little more than once round for the smaller ones, so strokes cross

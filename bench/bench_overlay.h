@@ -6,8 +6,8 @@
 
 #include <windows.h>
 
-#include "app/app_state.h"
-#include "app/gdi.h"
+#include "state/app_state.h"
+#include "base/gdi.h"
 #include "bench/bench_stats.h"
 #include "overlay/canvas.h"
 

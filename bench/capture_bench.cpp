@@ -8,8 +8,8 @@
 #include <cwchar>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/gdi.h"
+#include "state/app_state.h"
+#include "base/gdi.h"
 #include "bench/bench_capture.h"
 #include "bench/bench_stats.h"
 #include "capture/capture.h"

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "bench/bench_load.h"
 #include "bench/bench_stats.h"
 #include "capture/clipboard.h"

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "bench/bench_overlay.h"
 #include "bench/bench_load.h"
 #include "bench/bench_stats.h"

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/gdi.h"
+#include "state/app_state.h"
+#include "base/gdi.h"
 #include "bench/bench_capture.h"
 #include "bench/bench_ink.h"
 #include "bench/bench_overlay.h"
@@ -22,7 +22,7 @@
 #include "capture/capture.h"
 #include "overlay/canvas.h"
 #include "overlay/strokes.h"
-#include "overlay/undo.h"
+#include "overlay/actions.h"
 
 namespace {
 

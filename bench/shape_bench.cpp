@@ -14,14 +14,15 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/gdi.h"
+#include "state/app_state.h"
+#include "base/gdi.h"
 #include "bench/bench_overlay.h"
 #include "bench/bench_stats.h"
 #include "overlay/canvas.h"
 #include "overlay/paint.h"
 #include "drawing/shapes.h"
 #include "overlay/strokes.h"
+#include "overlay/pens.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "app/app_state.h"
-#include "app/gdi.h"
+#include "state/app_state.h"
+#include "base/gdi.h"
 #include "app/key_filter.h"
 #include "bench/startup_marks.h"
 #include "overlay/canvas.h"

@@ -15,13 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/gdi.h"
+#include "state/app_state.h"
+#include "base/gdi.h"
 #include "bench/bench_overlay.h"
 #include "bench/bench_stats.h"
 #include "drawing/dirty_rect.h"
 #include "overlay/canvas.h"
 #include "overlay/strokes.h"
+#include "overlay/pens.h"
 
 namespace {
 

@@ -12,14 +12,14 @@
 #include <utility>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/gdi.h"
+#include "state/app_state.h"
+#include "base/gdi.h"
 #include "bench/bench_ink.h"
 #include "bench/bench_overlay.h"
 #include "bench/bench_stats.h"
 #include "overlay/canvas.h"
 #include "overlay/paint.h"
-#include "overlay/undo.h"
+#include "overlay/actions.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "bench/bench_overlay.h"
 #include "bench/bench_load.h"
 #include "bench/bench_stats.h"
 #include "overlay/canvas.h"
-#include "overlay/undo.h"
-#include "overlay/views.h"
+#include "overlay/actions.h"
+#include "overlay/commands.h"
 
 int main(int argc, char** argv) {
     int runs = argc > 1 ? std::atoi(argv[1]) : 60;

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/guarded.h"
+#include "state/app_state.h"
+#include "base/guarded.h"
 #include "capture/grab.h"
 #include "capture/naming.h"
 #include "settings/config.h"

@@ -1,6 +1,6 @@
 #include "capture/grab.h"
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "capture/encoder_match.h"
 
 namespace {

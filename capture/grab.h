@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <gdiplus.h>
 
-#include "app/gdi.h"
+#include "base/gdi.h"
 
 // What the primary screen shows at the moment the object is made, layered
 // windows included and the cursor not, in a bitmap of the screen's own

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/tools.h"
+#include "drawing/tools.h"
 #include "drawing/background.h"
 #include "drawing/dirty_rect.h"
 #include "drawing/shapes.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <optional>
 
-#include "app/gdi.h"
+#include "base/gdi.h"
 #include "drawing/canvas_pixels.h"
 #include "res/resource.h"
 

@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <gdiplus.h>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "drawing/background.h"
 #include "drawing/dirty_rect.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "app/app_state.h"
-#include "app/gdi.h"
+#include "state/app_state.h"
+#include "base/gdi.h"
 #include "drawing/eraser.h"
 
 namespace {

@@ -2,16 +2,15 @@
 
 #include <tpcshrd.h>
 
-#include "app/app_state.h"
-#include "app/gdi.h"
-#include "app/key_filter.h"
+#include "state/app_state.h"
+#include "base/gdi.h"
+#include "base/input_method.h"
 #include "overlay/canvas.h"
 #include "overlay/eraser_cursor.h"
 #include "overlay/pen_input.h"
 #include "overlay/strokes.h"
-#include "overlay/undo.h"
-#include "toolbar/fit.h"
-#include "toolbar/toolbar.h"
+#include "overlay/actions.h"
+#include "state/window_messages.h"
 
 namespace {
 
@@ -40,7 +39,7 @@ int ReadPrimaryDpi(HWND overlay) {
     return dpi > 0 ? dpi : kReferenceDpi;
 }
 
-INT_PTR OnInitDialog(HWND overlay) {
+INT_PTR OnInitDialog(HWND overlay, const OverlayStart* start) {
     if (!PrepareOverlayWindow(overlay)) {
         // A layered window that is never updated is invisible yet would
         // still swallow the mouse: better not to run at all.
@@ -49,7 +48,9 @@ INT_PTR OnInitDialog(HWND overlay) {
     }
     MakeCanvasWithBackdrop();
     PresentCanvas(overlay);
-    CreateToolbar(overlay);
+    if (start && start->makeToolbar) {
+        start->makeToolbar(overlay);
+    }
     return 0;
 }
 
@@ -107,8 +108,7 @@ INT_PTR OnDpiChanged(HWND overlay, int dpi) {
     gApp.dpi = dpi;
     PresentCanvas(overlay);
     if (gApp.toolbar) {
-        FitToolbarToDpi(gApp.toolbar, dpi);
-        SlideToolbarIn(gApp.toolbar);
+        SendMessageA(gApp.toolbar, kToolbarFollowDpi, static_cast<WPARAM>(dpi), 0);
     }
     SetWindowLongPtrA(overlay, DWLP_MSGRESULT, 0);
     return TRUE;
@@ -153,7 +153,7 @@ DwmFlushFn ResolveDwmFlush() {
 INT_PTR CALLBACK OverlayProc(HWND overlay, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
-            return OnInitDialog(overlay);
+            return OnInitDialog(overlay, reinterpret_cast<const OverlayStart*>(lParam));
         case WM_COMMAND:
             return OnCommand(overlay, LOWORD(wParam));
         case WM_SHOWWINDOW:

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 
 // DwmFlush looked up at run time, or null where there is no desktop
 // composition to wait for.
@@ -16,5 +16,12 @@ DwmFlushFn ResolveDwmFlush();
 // the overlay shows. The first present and the toolbar follow.
 bool PrepareOverlayWindow(HWND overlay);
 void MakeCanvasWithBackdrop();
+
+// What the overlay is given at its start, through the dialog's creation
+// parameter: the maker of the toolbar it owns, which stands above it. Null,
+// or a null maker, gives an overlay without a toolbar.
+struct OverlayStart {
+    void (*makeToolbar)(HWND overlay);
+};
 
 INT_PTR CALLBACK OverlayProc(HWND overlay, UINT message, WPARAM wParam, LPARAM lParam);

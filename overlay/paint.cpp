@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/gdi.h"
+#include "base/gdi.h"
 #include "overlay/canvas.h"
 
 namespace {

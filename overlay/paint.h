@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "drawing/shapes.h"
 
 // One segment of a stroke, as the move handler draws it. A replay of an

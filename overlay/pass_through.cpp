@@ -1,6 +1,6 @@
 #include "overlay/pass_through.h"
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 
 namespace {
 

@@ -2,10 +2,11 @@
 
 #include <optional>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "overlay/canvas.h"
 #include "drawing/shapes.h"
-#include "overlay/undo.h"
+#include "overlay/actions.h"
+#include "overlay/pens.h"
 
 namespace {
 

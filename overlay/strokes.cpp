@@ -1,13 +1,14 @@
 #include "overlay/strokes.h"
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "capture/capture.h"
 #include "overlay/canvas.h"
 #include "drawing/dirty_rect.h"
 #include "overlay/eraser_cursor.h"
 #include "overlay/paint.h"
 #include "overlay/shape_stroke.h"
-#include "overlay/undo.h"
+#include "overlay/actions.h"
+#include "overlay/pens.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ INT_PTR OnOverlaySetCursor(HWND overlay, LPARAM hitAndMessage) {
     size_t tool = size_t(gApp.toolMode) - 1;
     HCURSOR& cursor = gApp.toolCursors[tool];
     if (!cursor) {
-        cursor = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kTools[tool].cursorId));
+        cursor = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(ToolCursorId(gApp.toolMode)));
     }
     SetCursor(cursor);
     SetWindowLongPtrA(overlay, DWLP_MSGRESULT, TRUE);

@@ -3,7 +3,7 @@
 // the right, above and below, by margins that follow the DPI.
 #pragma once
 
-#include "app/scale.h"
+#include "base/scale.h"
 
 // Right and bottom edges are exclusive.
 struct ClientRect {

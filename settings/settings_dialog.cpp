@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "res/resource.h"
 #include "settings/config.h"
 #include "settings/config_rules.h"
@@ -196,4 +196,12 @@ INT_PTR CALLBACK SettingsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) 
     } catch (const std::exception&) {
         return 0;
     }
+}
+
+// Created wide, its Chinese texts go from the template to the window as
+// they are: an ANSI dialog takes them through the code page, and one
+// without Chinese shows question marks.
+void ShowSettingsDialog(HWND owner) {
+    DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_SETTINGS), owner, SettingsProc,
+                    0);
 }

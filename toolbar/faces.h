@@ -1,7 +1,11 @@
-// Sizes of what the toolbar's owner-drawn buttons show.
+// The toolbar's buttons: what each asks for, and the sizes of what their
+// owner-drawn faces show.
 #pragma once
 
-#include "app/scale.h"
+#include "base/scale.h"
+#include "drawing/tools.h"
+#include "state/command.h"
+#include "res/resource.h"
 
 // Each face icon is loaded as an image of this size and drawn at the
 // smaller one, both following the DPI. At 96 DPI the drawn size is the
@@ -19,4 +23,32 @@ constexpr int FaceDrawnSize(int dpi) {
 }
 constexpr int SwatchInset(int dpi) {
     return Scaled(kSwatchInset, dpi);
+}
+
+// The tool button's face for each tool, in the tool table's order.
+constexpr int ToolFaceIcon(ToolMode mode) {
+    constexpr int kIcons[] = {IDI_PEN, IDI_PENCIL, IDI_BRUSH, IDI_ERASER};
+    return kIcons[static_cast<int>(mode) - 1];
+}
+
+// The close box comes to a dialog as IDCANCEL.
+constexpr int kCloseBoxId = 2;
+
+// What each button asks for, and the close box, which ends the program.
+constexpr Command CommandOfButton(int id) {
+    switch (id) {
+        case IDC_BTN_SETTINGS:
+            return Command::Settings;
+        case IDC_BTN_CAPTURE:
+            return Command::Capture;
+        case IDC_BTN_TOOL:
+            return Command::NextTool;
+        case IDC_BTN_COLOUR:
+            return Command::NextColour;
+        case IDC_BTN_CLEAR:
+            return Command::Clear;
+        case kCloseBoxId:
+            return Command::Exit;
+    }
+    return Command::None;
 }

@@ -1,6 +1,9 @@
 #include "toolbar/fit.h"
 
-#include "app/app_state.h"
+#include <new>
+
+#include "state/app_state.h"
+#include "toolbar/layout.h"
 
 namespace {
 
@@ -39,6 +42,11 @@ RECT FrameAround(HWND toolbar, int clientWidth, int clientHeight, int dpi) {
     frame = {0, 0, clientWidth, clientHeight};
     AdjustWindowRectEx(&frame, style, FALSE, exStyle);
     return frame;
+}
+
+// The layout made at creation lives with the toolbar's window.
+const ToolbarLayout* RecordedLayout(HWND toolbar) {
+    return reinterpret_cast<const ToolbarLayout*>(GetWindowLongPtrA(toolbar, DWLP_USER));
 }
 
 }  // namespace
@@ -88,11 +96,23 @@ void RecordToolbarLayout(HWND toolbar) {
         made.buttons[made.buttonCount++] = {GetDlgCtrlID(button),
                                             {r.left, r.top, r.right, r.bottom}};
     }
-    gApp.toolbarLayout = made;
+    auto* kept = new (std::nothrow) ToolbarLayout(made);
+    if (kept) {
+        SetWindowLongPtrA(toolbar, DWLP_USER, reinterpret_cast<LONG_PTR>(kept));
+    }
+}
+
+void ForgetToolbarLayout(HWND toolbar) {
+    delete RecordedLayout(toolbar);
+    SetWindowLongPtrA(toolbar, DWLP_USER, 0);
 }
 
 void FitToolbarToDpi(HWND toolbar, int frameDpi) {
-    ToolbarLayout at = ToolbarLayoutAt(gApp.toolbarLayout, gApp.dpi);
+    const ToolbarLayout* made = RecordedLayout(toolbar);
+    if (!made) {
+        return;
+    }
+    ToolbarLayout at = ToolbarLayoutAt(*made, gApp.dpi);
     for (int i = 0; i < at.buttonCount; ++i) {
         const ScreenRect& r = at.buttons[i].rect;
         SetWindowPos(GetDlgItem(toolbar, at.buttons[i].id), nullptr, r.left, r.top,

@@ -14,6 +14,8 @@ void CutToolbarToScreen(HWND toolbar, ToolbarSlide slide);
 // Keeps the toolbar's layout as the dialog manager made it at creation, at
 // the primary screen's DPI, for every later fit.
 void RecordToolbarLayout(HWND toolbar);
+// Lets the recorded layout go with the window.
+void ForgetToolbarLayout(HWND toolbar);
 
 // Lays the toolbar's client area and buttons out for the primary screen's
 // DPI, from the layout made at creation, and sizes its window around them

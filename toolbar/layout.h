@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "app/scale.h"
+#include "base/scale.h"
 #include "toolbar/placement.h"
 
 constexpr int kMaxToolbarButtons = 8;

@@ -2,13 +2,12 @@
 
 #include <exception>
 
-#include "app/app_state.h"
-#include "app/gdi.h"
-#include "app/palette.h"
-#include "capture/clipboard.h"
+#include "state/app_state.h"
+#include "base/gdi.h"
+#include "drawing/palette.h"
+#include "overlay/commands.h"
 #include "overlay/pass_through.h"
-#include "overlay/views.h"
-#include "toolbar/commands.h"
+#include "state/run_command.h"
 #include "toolbar/menu_items.h"
 #include "toolbar/toolbar.h"
 
@@ -43,7 +42,7 @@ ItemText Compose(const MenuItem& item) {
     for (const char16_t* c = item.text; *c && n < kLast; ++c) {
         out.text[n++] = static_cast<wchar_t>(*c);
     }
-    if (const char* shortcut = ShortcutName(item.key)) {
+    if (const char* shortcut = ShortcutName(item.command)) {
         if (n < kLast) {
             out.text[n++] = L'\t';
         }
@@ -78,20 +77,20 @@ HMENU BuildMenu(const MenuFacts& facts) {
     for (const MenuItem& item : kMenuItems) {
         MENUITEMINFOW info = {};
         info.cbSize = sizeof info;
-        if (item.action == MenuAction::Separator) {
+        if (item.kind == MenuItemKind::Separator) {
             info.fMask = MIIM_FTYPE;
             info.fType = MFT_SEPARATOR;
             InsertMenuItemW(menu, position++, TRUE, &info);
             continue;
         }
         ItemText text = Compose(item);
-        MenuItemState state = StateOf(item.action, facts);
+        MenuItemState state = StateOf(item.command, facts);
         info.fMask = MIIM_FTYPE | MIIM_STRING | MIIM_ID | MIIM_STATE;
         info.fType = MFT_STRING;
         info.dwTypeData = text.text;
-        info.wID = MenuItemId(item.action);
+        info.wID = MenuItemId(item);
         info.fState = (state.checked ? MFS_CHECKED : 0) | (state.greyed ? MFS_GRAYED : 0);
-        if (item.action == MenuAction::Colours) {
+        if (item.kind == MenuItemKind::Colours) {
             info.hSubMenu = BuildColours();
             if (info.hSubMenu) {
                 info.fMask |= MIIM_SUBMENU;
@@ -102,42 +101,6 @@ HMENU BuildMenu(const MenuFacts& facts) {
         }
     }
     return menu;
-}
-
-void CarryOut(HWND toolbar, UINT id) {
-    HWND overlay = Overlay(toolbar);
-    int colour = ColourIndexOfId(id);
-    if (colour >= 0) {
-        ChooseColour(toolbar, colour);
-        return;
-    }
-    const MenuItem* item = MenuItemOfId(id);
-    if (!item) {
-        return;
-    }
-    switch (item->action) {
-        case MenuAction::Eraser:
-            ToggleEraser(overlay);
-            break;
-        case MenuAction::WhiteBoard:
-            SwitchBoard(overlay, Board::White);
-            break;
-        case MenuAction::BlackBoard:
-            SwitchBoard(overlay, Board::Black);
-            break;
-        case MenuAction::EraseAll:
-            EraseAllOnOverlay(overlay);
-            break;
-        case MenuAction::PassThrough:
-            SetPassThrough(overlay, !PassThroughIsOn());
-            break;
-        case MenuAction::CopyToClipboard:
-            CopyScreenToClipboard(toolbar);
-            break;
-        case MenuAction::Separator:
-        case MenuAction::Colours:
-            break;
-    }
 }
 
 // Opened by a key: at the toolbar's client area, brought in first, so the
@@ -172,7 +135,7 @@ void OpenToolbarMenu(HWND toolbar, std::optional<POINT> at) {
     try {
         UINT id = TrackMenu(toolbar, at ? *at : AtTheToolbar(toolbar));
         SlideToolbarIn(toolbar);
-        CarryOut(toolbar, id);
+        RunCommand({Overlay(toolbar), toolbar}, RequestOfId(id));
     } catch (const std::exception&) {
         gApp.toolbarMenuOpen = false;
     }

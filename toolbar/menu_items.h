@@ -4,42 +4,35 @@
 #include <array>
 #include <cstdint>
 
-#include "app/keys.h"
-#include "app/palette.h"
+#include "drawing/palette.h"
+#include "state/command.h"
 
-enum class MenuAction : uint8_t {
-    Eraser,
-    WhiteBoard,
-    BlackBoard,
-    EraseAll,
-    Separator,
-    Colours,
-    PassThrough,
-    CopyToClipboard,
-};
+// The separator is no command; the colours item opens a submenu of
+// swatches, each choosing its colour.
+enum class MenuItemKind : uint8_t { Command, Separator, Colours };
 
 struct MenuItem {
-    MenuAction action;
+    MenuItemKind kind;
+    Command command;
     // UTF-16, with "&" before its access key; null for the separator.
     const char16_t* text;
-    // The key whose name shows after the text; None where no key does it.
-    KeyCommand key;
 };
 
 constexpr std::array<MenuItem, 8> kMenuItems = {{
-    {MenuAction::Eraser, u"橡皮擦(&X)", KeyCommand::Eraser},
-    {MenuAction::WhiteBoard, u"白板(&W)", KeyCommand::WhiteBoard},
-    {MenuAction::BlackBoard, u"黑板(&K)", KeyCommand::BlackBoard},
-    {MenuAction::EraseAll, u"全部擦除(&E)", KeyCommand::EraseAll},
-    {MenuAction::Separator, nullptr, KeyCommand::None},
-    {MenuAction::Colours, u"颜色(&L)", KeyCommand::None},
-    {MenuAction::PassThrough, u"鼠标穿透(&P)", KeyCommand::None},
-    {MenuAction::CopyToClipboard, u"复制到剪贴板(&C)", KeyCommand::CopyToClipboard},
+    {MenuItemKind::Command, Command::Eraser, u"橡皮擦(&X)"},
+    {MenuItemKind::Command, Command::WhiteBoard, u"白板(&W)"},
+    {MenuItemKind::Command, Command::BlackBoard, u"黑板(&K)"},
+    {MenuItemKind::Command, Command::EraseAll, u"全部擦除(&E)"},
+    {MenuItemKind::Separator, Command::None, nullptr},
+    {MenuItemKind::Colours, Command::ChooseColour, u"颜色(&L)"},
+    {MenuItemKind::Command, Command::PassThrough, u"鼠标穿透(&P)"},
+    {MenuItemKind::Command, Command::CopyToClipboard, u"复制到剪贴板(&C)"},
 }};
 
-// Command identifiers: 0 is "nothing chosen", so every item's is above it.
-constexpr unsigned MenuItemId(MenuAction action) {
-    return static_cast<unsigned>(action) + 1;
+// Command identifiers: 0 is "nothing chosen", so every item's is above it;
+// the separator has none.
+constexpr unsigned MenuItemId(const MenuItem& item) {
+    return item.kind == MenuItemKind::Separator ? 0 : static_cast<unsigned>(item.command);
 }
 constexpr unsigned kFirstColourId = 0x100;
 constexpr unsigned ColourItemId(int colourIndex) {
@@ -54,11 +47,23 @@ constexpr int ColourIndexOfId(unsigned id) {
 // The item a chosen identifier names, or null (a colour, or nothing).
 constexpr const MenuItem* MenuItemOfId(unsigned id) {
     for (const MenuItem& item : kMenuItems) {
-        if (item.action != MenuAction::Separator && MenuItemId(item.action) == id) {
+        if (id != 0 && MenuItemId(item) == id) {
             return &item;
         }
     }
     return nullptr;
+}
+
+// What choosing the identifier asks for: an item's command, or a swatch's
+// colour; None for nothing chosen.
+constexpr CommandRequest RequestOfId(unsigned id) {
+    int colour = ColourIndexOfId(id);
+    if (colour >= 0) {
+        return {Command::ChooseColour, colour};
+    }
+    // The submenu's parent is never chosen itself.
+    const MenuItem* item = MenuItemOfId(id);
+    return {item && item->kind == MenuItemKind::Command ? item->command : Command::None};
 }
 
 // The character after the single "&", in upper case; 0 where none.
@@ -72,18 +77,9 @@ constexpr char16_t AccessKey(const char16_t* text) {
     return 0;
 }
 
-// The shortcut column: what the user guides call the first key bound to the
-// command, or null.
-constexpr const char* ShortcutName(KeyCommand command) {
-    if (command == KeyCommand::None) {
-        return nullptr;
-    }
-    for (const KeyBinding& key : kKeys) {
-        if (key.command == command) {
-            return key.name;
-        }
-    }
-    return nullptr;
+// The shortcut column: what the user guides call the command's key, or null.
+constexpr const char* ShortcutName(Command command) {
+    return InfoOf(command).shortcut;
 }
 
 // The colours as a grid of swatches big enough for a finger, in palette
@@ -112,15 +108,15 @@ struct MenuItemState {
 
 // Passing through an opaque board would hide the program the clicks reach,
 // and a hidden overlay has no ink to keep: pass-through is for neither.
-constexpr MenuItemState StateOf(MenuAction action, const MenuFacts& facts) {
-    switch (action) {
-        case MenuAction::Eraser:
+constexpr MenuItemState StateOf(Command command, const MenuFacts& facts) {
+    switch (command) {
+        case Command::Eraser:
             return {facts.eraserIsTool, false};
-        case MenuAction::WhiteBoard:
+        case Command::WhiteBoard:
             return {facts.whiteBoard, false};
-        case MenuAction::BlackBoard:
+        case Command::BlackBoard:
             return {facts.blackBoard, false};
-        case MenuAction::PassThrough:
+        case Command::PassThrough:
             return {facts.passThrough, facts.whiteBoard || facts.blackBoard || !facts.overlayShown};
         default:
             return {false, false};

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/scale.h"
+#include "base/scale.h"
 
 struct ScreenPoint {
     int x;

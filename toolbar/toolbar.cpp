@@ -3,11 +3,13 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
-#include "app/app_state.h"
-#include "app/gdi.h"
-#include "app/key_filter.h"
+#include "state/app_state.h"
+#include "base/gdi.h"
+#include "base/input_method.h"
 #include "res/resource.h"
-#include "toolbar/commands.h"
+#include "state/run_command.h"
+#include "state/window_messages.h"
+#include "drawing/palette.h"
 #include "toolbar/faces.h"
 #include "toolbar/fit.h"
 #include "toolbar/menu.h"
@@ -56,7 +58,7 @@ INT_PTR OnDrawItem(const DRAWITEMSTRUCT& item) {
             break;
         case IDC_BTN_TOOL:
             FillWithColour(item.hDC, item.rcItem, GetSysColor(COLOR_BTNFACE));
-            DrawIconResource(item.hDC, ToolFor(gApp.toolMode).iconId);
+            DrawIconResource(item.hDC, ToolFaceIcon(gApp.toolMode));
             break;
         case IDC_BTN_COLOUR: {
             RECT swatch = item.rcItem;
@@ -148,6 +150,11 @@ INT_PTR OnDestroy() {
     return 0;
 }
 
+INT_PTR OnNcDestroy(HWND toolbar) {
+    ForgetToolbarLayout(toolbar);
+    return 0;
+}
+
 // A right click on a button or on the free client area, or press-and-hold
 // there on a touch screen, opens the menu at the pointer; the caption keeps
 // its window menu. A key's request comes with the point (-1, -1): the keys
@@ -165,8 +172,20 @@ INT_PTR OnContextMenu(HWND toolbar, LPARAM lParam) {
     if (!PtInRect(&client, inClient)) {
         return FALSE;
     }
-    OpenToolbarMenu(toolbar, at);
+    RunCommand({GetWindow(toolbar, GW_OWNER), toolbar},
+               {Command::OpenMenu, 0, true, at.x, at.y});
     return TRUE;
+}
+
+INT_PTR OnCommand(HWND toolbar, WORD id) {
+    RunCommand({GetWindow(toolbar, GW_OWNER), toolbar}, {CommandOfButton(id)});
+    return 0;
+}
+
+INT_PTR OnFollowDpi(HWND toolbar) {
+    FitToolbarToDpi(toolbar, gApp.dpi);
+    SlideToolbarIn(toolbar);
+    return 0;
 }
 
 // Slid out, the strip can lie over a button (a finger's is wide): the
@@ -189,6 +208,14 @@ INT_PTR OnLButtonDown(HWND toolbar) {
 }
 
 }  // namespace
+
+void ShowToolbarState(HWND toolbar) {
+    if (!toolbar) {
+        return;
+    }
+    InvalidateRect(GetDlgItem(toolbar, IDC_BTN_TOOL), nullptr, TRUE);
+    InvalidateRect(GetDlgItem(toolbar, IDC_BTN_COLOUR), nullptr, TRUE);
+}
 
 void SlideToolbarIn(HWND toolbar) {
     SetTimer(toolbar, kSlideTimer, kSlideTimerPeriod, nullptr);
@@ -241,7 +268,9 @@ INT_PTR CALLBACK ToolbarProc(HWND toolbar, UINT message, WPARAM wParam, LPARAM l
         case WM_LBUTTONDOWN:
             return OnLButtonDown(toolbar);
         case WM_COMMAND:
-            return OnToolbarCommand(toolbar, LOWORD(wParam));
+            return OnCommand(toolbar, LOWORD(wParam));
+        case kToolbarFollowDpi:
+            return OnFollowDpi(toolbar);
         case WM_DISPLAYCHANGE:
             return OnDisplayChange(toolbar);
         case WM_SETTINGCHANGE:
@@ -250,6 +279,8 @@ INT_PTR CALLBACK ToolbarProc(HWND toolbar, UINT message, WPARAM wParam, LPARAM l
             return OnDpiChanged(toolbar, LOWORD(wParam));
         case WM_DESTROY:
             return OnDestroy();
+        case WM_NCDESTROY:
+            return OnNcDestroy(toolbar);
     }
     return 0;
 }

@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "app/keys.h"
-#include "app/palette.h"
+#include "drawing/palette.h"
 
 namespace {
 
@@ -39,70 +39,70 @@ std::ostream& operator<<(std::ostream& out, const Press& p) {
 
 struct Row {
     Press press;
-    KeyCommand command;
+    Command command;
     // Kept from the dialog manager, whether or not it acts.
     bool kept;
 };
 
 const Row kRows[] = {
     // Undo and redo, and what is near them.
-    {{'Z', true}, KeyCommand::Undo, true},
-    {{'Y', true}, KeyCommand::Redo, true},
-    {{'Z', true, true}, KeyCommand::Redo, true},
-    {{'Z', true, false, false, false, true}, KeyCommand::Undo, true},
-    {{'Z', true, false, false, true}, KeyCommand::Undo, true},
-    {{'Y', true, false, false, true}, KeyCommand::Redo, true},
-    {{'Z'}, KeyCommand::None, false},
-    {{'Z', false, true}, KeyCommand::None, false},
-    {{'Y', true, true}, KeyCommand::None, true},
+    {{'Z', true}, Command::Undo, true},
+    {{'Y', true}, Command::Redo, true},
+    {{'Z', true, true}, Command::Redo, true},
+    {{'Z', true, false, false, false, true}, Command::Undo, true},
+    {{'Z', true, false, false, true}, Command::Undo, true},
+    {{'Y', true, false, false, true}, Command::Redo, true},
+    {{'Z'}, Command::None, false},
+    {{'Z', false, true}, Command::None, false},
+    {{'Y', true, true}, Command::None, true},
     // Ctrl+Z's character code is no key code.
-    {{0x1A, true}, KeyCommand::None, false},
+    {{0x1A, true}, Command::None, false},
     // The letters, with Shift or Caps Lock alike, on either window.
-    {{'X'}, KeyCommand::Eraser, true},
-    {{'W'}, KeyCommand::WhiteBoard, true},
-    {{'K', false, true}, KeyCommand::BlackBoard, true},
-    {{'E', false, false, false, false, true}, KeyCommand::EraseAll, true},
-    {{'Y'}, KeyCommand::Colour, true},
-    {{'P', false, true}, KeyCommand::Colour, true},
+    {{'X'}, Command::Eraser, true},
+    {{'W'}, Command::WhiteBoard, true},
+    {{'K', false, true}, Command::BlackBoard, true},
+    {{'E', false, false, false, false, true}, Command::EraseAll, true},
+    {{'Y'}, Command::ChooseColour, true},
+    {{'P', false, true}, Command::ChooseColour, true},
     // A held key acts once; its repeats are still kept from typing.
-    {{'W', false, false, false, true}, KeyCommand::None, true},
-    {{'R', false, false, false, true}, KeyCommand::None, true},
-    {{'S', true, false, false, true}, KeyCommand::None, true},
+    {{'W', false, false, false, true}, Command::None, true},
+    {{'R', false, false, false, true}, Command::None, true},
+    {{'S', true, false, false, true}, Command::None, true},
     // Ctrl where named, and nowhere else; with Alt (AltGr is Ctrl+Alt)
     // nothing, and nothing typed or beeped either.
-    {{'C', true}, KeyCommand::CopyToClipboard, true},
-    {{'S', true}, KeyCommand::Capture, true},
-    {{'C'}, KeyCommand::None, false},
-    {{'C', true, true}, KeyCommand::None, true},
-    {{'W', true}, KeyCommand::None, true},
-    {{'Q', true}, KeyCommand::None, true},
-    {{'W', false, false, true}, KeyCommand::None, true},
-    {{'Z', true, false, true}, KeyCommand::None, true},
-    {{'S', true, false, true}, KeyCommand::None, true},
-    {{'A', false, false, true}, KeyCommand::None, true},
+    {{'C', true}, Command::CopyToClipboard, true},
+    {{'S', true}, Command::Capture, true},
+    {{'C'}, Command::None, false},
+    {{'C', true, true}, Command::None, true},
+    {{'W', true}, Command::None, true},
+    {{'Q', true}, Command::None, true},
+    {{'W', false, false, true}, Command::None, true},
+    {{'Z', true, false, true}, Command::None, true},
+    {{'S', true, false, true}, Command::None, true},
+    {{'A', false, false, true}, Command::None, true},
     // A letter of no command types nothing on these windows anyway.
-    {{'A'}, KeyCommand::None, false},
+    {{'A'}, Command::None, false},
     // The menu: on the toolbar only.
-    {{kVkF10, false, true, false, false, true}, KeyCommand::OpenMenu, true},
-    {{kVkApps, false, false, false, false, true}, KeyCommand::OpenMenu, true},
-    {{kVkApps, false, true, false, false, true}, KeyCommand::OpenMenu, true},
-    {{kVkF10, false, true}, KeyCommand::None, false},
-    {{kVkApps}, KeyCommand::None, false},
-    {{kVkF10, false, false, false, false, true}, KeyCommand::None, false},
-    {{kVkF10, true, true, false, false, true}, KeyCommand::None, false},
-    {{kVkF10, false, true, true, false, true}, KeyCommand::None, false},
-    {{kVkApps, false, false, false, true, true}, KeyCommand::None, true},
+    {{kVkF10, false, true, false, false, true}, Command::OpenMenu, true},
+    {{kVkApps, false, false, false, false, true}, Command::OpenMenu, true},
+    {{kVkApps, false, true, false, false, true}, Command::OpenMenu, true},
+    {{kVkF10, false, true}, Command::None, false},
+    {{kVkApps}, Command::None, false},
+    {{kVkF10, false, false, false, false, true}, Command::None, false},
+    {{kVkF10, true, true, false, false, true}, Command::None, false},
+    {{kVkF10, false, true, true, false, true}, Command::None, false},
+    {{kVkApps, false, false, false, true, true}, Command::None, true},
     // Esc ends the program and Alt+F4 closes: the dialog manager's.
-    {{kVkEscape}, KeyCommand::None, false},
-    {{0x73, false, false, true}, KeyCommand::None, false},
-    {{kVkControl, true}, KeyCommand::None, false},
+    {{kVkEscape}, Command::None, false},
+    {{0x73, false, false, true}, Command::None, false},
+    {{kVkControl, true}, Command::None, false},
 };
 
 TEST(DecodeKey, EachPressCallsItsCommandOrNone) {
     for (const Row& row : kRows) {
         KeyPress press = ToKeyPress(row.press);
         const KeyBinding* key = DecodeKey(press);
-        EXPECT_EQ(key ? key->command : KeyCommand::None, row.command) << row.press;
+        EXPECT_EQ(key ? key->command : Command::None, row.command) << row.press;
         EXPECT_EQ(KeepsKey(press), row.kept) << row.press;
     }
 }
@@ -119,7 +119,7 @@ TEST(DecodeKey, ColourLettersChooseTheirColours) {
     for (const Colour& c : colours) {
         const KeyBinding* key = DecodeKey(ToKeyPress({c.key}));
         ASSERT_NE(key, nullptr) << char(c.key);
-        ASSERT_EQ(key->command, KeyCommand::Colour) << char(c.key);
+        ASSERT_EQ(key->command, Command::ChooseColour) << char(c.key);
         ASSERT_GE(key->colourIndex, 0);
         ASSERT_LT(key->colourIndex, kPaletteSize);
         const PaletteEntry& e = ColourPalette[key->colourIndex];

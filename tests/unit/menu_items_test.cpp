@@ -33,7 +33,7 @@ TEST(MenuItems, HoldTheirOrderAccessKeysAndShortcuts) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(Text(kMenuItems[i]) == rows[i].text);
         EXPECT_EQ(AccessKey(kMenuItems[i].text), rows[i].accessKey);
-        const char* shortcut = ShortcutName(kMenuItems[i].key);
+        const char* shortcut = ShortcutName(kMenuItems[i].command);
         EXPECT_EQ(std::string(shortcut ? shortcut : "-"),
                   std::string(rows[i].shortcut ? rows[i].shortcut : "-"));
     }
@@ -42,13 +42,13 @@ TEST(MenuItems, HoldTheirOrderAccessKeysAndShortcuts) {
 TEST(MenuItems, AccessKeysAreDistinctAndIdentifiersNameTheirItems) {
     for (size_t i = 0; i < kMenuItems.size(); ++i) {
         const MenuItem& item = kMenuItems[i];
-        if (item.action == MenuAction::Separator) {
-            EXPECT_EQ(MenuItemOfId(MenuItemId(item.action)), nullptr);
+        if (item.kind == MenuItemKind::Separator) {
+            EXPECT_EQ(MenuItemOfId(MenuItemId(item)), nullptr);
             continue;
         }
-        EXPECT_EQ(MenuItemOfId(MenuItemId(item.action)), &item) << i;
-        EXPECT_NE(MenuItemId(item.action), 0u);
-        EXPECT_EQ(ColourIndexOfId(MenuItemId(item.action)), -1);
+        EXPECT_EQ(MenuItemOfId(MenuItemId(item)), &item) << i;
+        EXPECT_NE(MenuItemId(item), 0u);
+        EXPECT_EQ(ColourIndexOfId(MenuItemId(item)), -1);
         for (size_t j = i + 1; j < kMenuItems.size(); ++j) {
             if (kMenuItems[j].text) {
                 EXPECT_NE(AccessKey(item.text), AccessKey(kMenuItems[j].text)) << i << "," << j;
@@ -77,45 +77,45 @@ TEST(MenuItems, ShowTheStateOfTheDrawing) {
     struct Case {
         const char* what;
         MenuFacts facts;
-        MenuAction action;
+        Command command;
         MenuItemState state;
     } cases[] = {
-        {"drawing tool", kPlain, MenuAction::Eraser, {false, false}},
-        {"eraser", {true, false, false, false, true}, MenuAction::Eraser, {true, false}},
-        {"white board", {false, true, false, false, true}, MenuAction::WhiteBoard, {true, false}},
+        {"drawing tool", kPlain, Command::Eraser, {false, false}},
+        {"eraser", {true, false, false, false, true}, Command::Eraser, {true, false}},
+        {"white board", {false, true, false, false, true}, Command::WhiteBoard, {true, false}},
         {"white board, black item",
          {false, true, false, false, true},
-         MenuAction::BlackBoard,
+         Command::BlackBoard,
          {false, false}},
-        {"black board", {false, false, true, false, true}, MenuAction::BlackBoard, {true, false}},
-        {"desktop view", kPlain, MenuAction::WhiteBoard, {false, false}},
-        {"pass-through off", kPlain, MenuAction::PassThrough, {false, false}},
+        {"black board", {false, false, true, false, true}, Command::BlackBoard, {true, false}},
+        {"desktop view", kPlain, Command::WhiteBoard, {false, false}},
+        {"pass-through off", kPlain, Command::PassThrough, {false, false}},
         {"pass-through on",
          {false, false, false, true, true},
-         MenuAction::PassThrough,
+         Command::PassThrough,
          {true, false}},
         {"pass-through on a board",
          {false, true, false, false, true},
-         MenuAction::PassThrough,
+         Command::PassThrough,
          {false, true}},
         {"pass-through on the black board",
          {false, false, true, false, true},
-         MenuAction::PassThrough,
+         Command::PassThrough,
          {false, true}},
         {"pass-through, overlay hidden",
          {false, false, false, false, false},
-         MenuAction::PassThrough,
+         Command::PassThrough,
          {false, true}},
         {"pass-through with the eraser",
          {true, false, false, false, true},
-         MenuAction::PassThrough,
+         Command::PassThrough,
          {false, false}},
-        {"erase all", {true, true, false, true, true}, MenuAction::EraseAll, {false, false}},
-        {"colours", {true, true, false, true, false}, MenuAction::Colours, {false, false}},
-        {"copy", {true, true, false, true, false}, MenuAction::CopyToClipboard, {false, false}},
+        {"erase all", {true, true, false, true, true}, Command::EraseAll, {false, false}},
+        {"colours", {true, true, false, true, false}, Command::ChooseColour, {false, false}},
+        {"copy", {true, true, false, true, false}, Command::CopyToClipboard, {false, false}},
     };
     for (const Case& c : cases) {
-        MenuItemState state = StateOf(c.action, c.facts);
+        MenuItemState state = StateOf(c.command, c.facts);
         EXPECT_EQ(state.checked, c.state.checked) << c.what;
         EXPECT_EQ(state.greyed, c.state.greyed) << c.what;
     }

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/palette.h"
-#include "app/tools.h"
+#include "drawing/palette.h"
+#include "drawing/tools.h"
+#include "overlay/pens.h"
+#include "toolbar/faces.h"
 
 namespace {
 
@@ -99,12 +101,12 @@ TEST(Tools, StrokePenTakesToolWidthAlphaAndPaletteColour) {
 }
 
 TEST(Tools, CursorsAndIconsFollowTheTool) {
-    EXPECT_EQ(ToolFor(ToolMode::Pen).cursorId, 107);
-    EXPECT_EQ(ToolFor(ToolMode::Pencil).cursorId, 108);
-    EXPECT_EQ(ToolFor(ToolMode::Brush).cursorId, 109);
-    EXPECT_EQ(ToolFor(ToolMode::Pen).iconId, 113);
-    EXPECT_EQ(ToolFor(ToolMode::Pencil).iconId, 111);
-    EXPECT_EQ(ToolFor(ToolMode::Brush).iconId, 112);
+    EXPECT_EQ(ToolCursorId(ToolMode::Pen), 107);
+    EXPECT_EQ(ToolCursorId(ToolMode::Pencil), 108);
+    EXPECT_EQ(ToolCursorId(ToolMode::Brush), 109);
+    EXPECT_EQ(ToolFaceIcon(ToolMode::Pen), 113);
+    EXPECT_EQ(ToolFaceIcon(ToolMode::Pencil), 111);
+    EXPECT_EQ(ToolFaceIcon(ToolMode::Brush), 112);
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "app/scale.h"
-#include "app/tools.h"
+#include "base/scale.h"
+#include "drawing/tools.h"
 #include "settings/credit_area.h"
 #include "toolbar/faces.h"
 #include "toolbar/placement.h"
+#include "overlay/pens.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/scale.h"
+#include "base/scale.h"
 #include "toolbar/placement.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/gdi.h"
+#include "base/gdi.h"
 #include "overlay/canvas.h"
 #include "res/resource.h"
 

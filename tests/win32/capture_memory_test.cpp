@@ -6,16 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "capture/capture.h"
 #include "capture_folder.h"
 #include "failing_new.h"
 #include "overlay/canvas.h"
 #include "overlay/overlay.h"
+#include "toolbar/toolbar.h"
 #include "overlay/paint.h"
-#include "overlay/undo.h"
+#include "overlay/actions.h"
 #include "res/resource.h"
 #include "settings/config.h"
+#include "overlay/pens.h"
 
 namespace {
 
@@ -53,8 +55,9 @@ protected:
         WriteSetting("config", "quitsave", "1");
         gApp.strokeCounter = 0;
         gApp.history = History();
+        OverlayStart start = {CreateToolbar};
         overlay_ = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_OVERLAY),
-                                      nullptr, OverlayProc, 0);
+                                      nullptr, OverlayProc, reinterpret_cast<LPARAM>(&start));
         ASSERT_NE(overlay_, nullptr);
         ASSERT_NE(gApp.toolbar, nullptr);
         ShowWindow(overlay_, SW_SHOW);

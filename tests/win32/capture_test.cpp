@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "capture_folder.h"
 #include "capture/capture.h"
 #include "settings/config.h"

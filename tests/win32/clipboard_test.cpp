@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/gdi.h"
+#include "base/gdi.h"
 #include "capture/clipboard.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/gdi.h"
+#include "state/app_state.h"
+#include "base/gdi.h"
 #include "overlay/eraser_cursor.h"
 
 namespace {

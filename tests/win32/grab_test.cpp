@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/gdi.h"
+#include "base/gdi.h"
 #include "capture/grab.h"
 
 namespace {

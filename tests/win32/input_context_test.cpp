@@ -5,8 +5,9 @@
 
 #include <vector>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "overlay/overlay.h"
+#include "toolbar/toolbar.h"
 #include "res/resource.h"
 #include "settings/settings_dialog.h"
 
@@ -30,8 +31,9 @@ BOOL CALLBACK CollectChild(HWND child, LPARAM lParam) {
 // while the settings dialog's folder box takes Chinese text.
 TEST(InputContext, NoneOnTheOverlayAndTheToolbarOneInTheFolderBox) {
     HINSTANCE module = GetModuleHandleA(nullptr);
-    HWND overlay =
-        CreateDialogParamA(module, MAKEINTRESOURCEA(IDD_OVERLAY), nullptr, OverlayProc, 0);
+    OverlayStart start = {CreateToolbar};
+    HWND overlay = CreateDialogParamA(module, MAKEINTRESOURCEA(IDD_OVERLAY), nullptr, OverlayProc,
+                                      reinterpret_cast<LPARAM>(&start));
     ASSERT_NE(overlay, nullptr);
     HWND toolbar = gApp.toolbar;
     ASSERT_NE(toolbar, nullptr);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "app/key_filter.h"
 #include "tests/win32/stand_in_windows.h"
 

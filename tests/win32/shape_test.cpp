@@ -5,13 +5,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/gdi.h"
+#include "state/app_state.h"
+#include "base/gdi.h"
 #include "app/key_filter.h"
 #include "overlay/canvas.h"
 #include "overlay/paint.h"
 #include "drawing/shapes.h"
 #include "tests/win32/stand_in_windows.h"
+#include "overlay/pens.h"
 
 namespace {
 

@@ -4,12 +4,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/gdi.h"
+#include "state/app_state.h"
+#include "base/gdi.h"
 #include "failing_new.h"
 #include "overlay/canvas.h"
 #include "overlay/paint.h"
-#include "overlay/undo.h"
+#include "overlay/actions.h"
+#include "overlay/pens.h"
 
 namespace {
 

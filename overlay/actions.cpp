@@ -1,9 +1,9 @@
-#include "overlay/undo.h"
+#include "overlay/actions.h"
 
-#include <exception>
 #include <optional>
 
-#include "app/app_state.h"
+#include "base/guarded.h"
+#include "state/app_state.h"
 #include "overlay/canvas.h"
 #include "overlay/paint.h"
 
@@ -42,21 +42,17 @@ PixelView CanvasView() {
     return {static_cast<uint32_t*>(gApp.canvas.bits), gApp.canvas.width, gApp.canvas.height};
 }
 
+// Should memory run out in the history, it is given up and the drawing
+// stays as it is.
+void DropHistory() {
+    gApp.history = History(History::kPatchBudgetFloor, gApp.history.CurrentBackground());
+}
+
 // Runs a step of the history, which allocates, and tells whether it ran to
-// its end. Should memory run out, the history is given up and the drawing
-// stays as it is; no exception leaves the window procedure.
+// its end.
 template <typename Step>
 bool Guarded(Step step) {
-    if (!gApp.canvas.bits) {
-        return false;
-    }
-    try {
-        step();
-        return true;
-    } catch (const std::exception&) {
-        gApp.history = History(History::kPatchBudgetFloor, gApp.history.CurrentBackground());
-        return false;
-    }
+    return gApp.canvas.bits && RunGuarded(step, DropHistory);
 }
 
 void Show(HWND overlay, const std::optional<CanvasRect>& changed) {

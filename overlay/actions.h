@@ -1,10 +1,11 @@
-// Undo and redo on the overlay: the history's side of strokes and clears,
+// Every action's way into the history: strokes, shapes, erasing, clears and
+// changes of view as they are made, undo and redo, and the canvas's size;
 // and what the user then sees.
 #pragma once
 
 #include <windows.h>
 
-#include "app/tools.h"
+#include "drawing/tools.h"
 #include "drawing/background.h"
 #include "drawing/dirty_rect.h"
 #include "drawing/shapes.h"

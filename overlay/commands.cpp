@@ -1,11 +1,10 @@
-#include "overlay/views.h"
+#include "overlay/commands.h"
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "capture/capture.h"
 #include "overlay/canvas.h"
 #include "overlay/pass_through.h"
-#include "overlay/undo.h"
-#include "res/resource.h"
+#include "overlay/actions.h"
 
 namespace {
 
@@ -62,9 +61,27 @@ void ToggleEraser(HWND overlay) {
         gApp.toolBeforeEraser = gApp.toolMode;
         gApp.toolMode = ToolMode::Eraser;
     }
-    if (gApp.toolbar) {
-        InvalidateRect(GetDlgItem(gApp.toolbar, IDC_BTN_TOOL), nullptr, TRUE);
+}
+
+// From the eraser it goes back without advancing: the face showed the
+// eraser, and the user asked for it to go.
+void NextToolOrShowOverlay(HWND overlay) {
+    if (PassThroughIsOn()) {
+        SetPassThrough(overlay, false);
+    } else if (IsWindowVisible(overlay)) {
+        gApp.toolMode =
+            gApp.toolMode == ToolMode::Eraser ? gApp.toolBeforeEraser : NextTool(gApp.toolMode);
+    } else {
+        ShowWindow(overlay, SW_SHOW);
     }
+}
+
+void ClearAndHideOverlay(HWND overlay) {
+    CaptureBeforeInkGoes();
+    ClearCanvasAsAction();
+    PresentCanvas(overlay);
+    ShowWindow(overlay, SW_HIDE);
+    EndPassThrough(overlay);
 }
 
 // One fill and one whole present: a board covers the screen.

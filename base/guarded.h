@@ -7,14 +7,21 @@
 
 #include <exception>
 
-// Runs the step; an exception ends it where it stands, and goes no
-// further. True when the step ran to its end.
-template <typename Step>
-bool RunGuarded(Step&& step) noexcept {
+// Runs the step; an exception ends it where it stands, the caller's
+// `onFailure` runs, and the exception goes no further. True when the step
+// ran to its end.
+template <typename Step, typename OnFailure>
+bool RunGuarded(Step&& step, OnFailure&& onFailure) noexcept {
     try {
         step();
         return true;
     } catch (const std::exception&) {
+        onFailure();
         return false;
     }
+}
+
+template <typename Step>
+bool RunGuarded(Step&& step) noexcept {
+    return RunGuarded(step, [] {});
 }

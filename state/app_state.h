@@ -6,10 +6,9 @@
 #include <array>
 #include <cstdint>
 
-#include "app/scale.h"
-#include "app/tools.h"
+#include "base/scale.h"
+#include "drawing/tools.h"
 #include "drawing/history.h"
-#include "toolbar/layout.h"
 
 // The screen-sized off-screen picture of the overlay: a memory DC holding a
 // 32-bit top-down DIB section, so the layered update gets premultiplied
@@ -50,9 +49,6 @@ struct AppState {
     // The primary screen's DPI: every scaled length follows it. Read at
     // start, and again when the primary screen's scale changes.
     int dpi = kReferenceDpi;
-    // The toolbar's client area and buttons as made at its creation, and
-    // the DPI they were made at: every later layout is worked out from it.
-    ToolbarLayout toolbarLayout;
     // The toolbar, made by the overlay; null until then, or where it could
     // not be made.
     HWND toolbar = nullptr;

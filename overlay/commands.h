@@ -1,6 +1,6 @@
-// The eraser and the boards on the overlay: the commands that the keys, the
-// toolbar's menu and its buttons share. Each one that changes the drawing
-// first shows a hidden overlay, as the tool button does.
+// What the commands do on the overlay: the tool, the clear, the eraser and
+// the boards. Each one that changes the drawing first shows a hidden
+// overlay, as the tool button does.
 #pragma once
 
 #include <windows.h>
@@ -12,6 +12,15 @@ enum class Board { White, Black };
 // What the menu shows as checked: the eraser is the tool; a board shows.
 bool EraserIsTool();
 std::optional<Board> ShownBoard();
+
+// The tool button: the next drawing tool. Where the pointer passes
+// through, as where the overlay is hidden, it only brings drawing back; from
+// the eraser it goes back to the tool the eraser replaced.
+void NextToolOrShowOverlay(HWND overlay);
+
+// The clear button: the ink goes, as a step Ctrl+Z takes back, and the
+// overlay hides so the pointer works the desktop again.
+void ClearAndHideOverlay(HWND overlay);
 
 // X: the eraser becomes the tool, or the drawing tool current before it
 // comes back.

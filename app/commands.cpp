@@ -1,0 +1,108 @@
+// The one runner behind every button, key and menu item.
+#include <windows.h>
+#include <mmsystem.h>
+
+#include <optional>
+
+#include "base/guarded.h"
+#include "capture/capture.h"
+#include "capture/clipboard.h"
+#include "drawing/palette.h"
+#include "overlay/actions.h"
+#include "overlay/commands.h"
+#include "overlay/pass_through.h"
+#include "res/resource.h"
+#include "settings/settings_dialog.h"
+#include "state/app_state.h"
+#include "state/run_command.h"
+#include "toolbar/menu.h"
+#include "toolbar/toolbar.h"
+
+namespace {
+
+void PlayClick(Click click) {
+    if (click == Click::None) {
+        return;
+    }
+    PlaySoundA(MAKEINTRESOURCEA(IDR_CLICK_SOUND), GetModuleHandleA(nullptr),
+               click == Click::Wait ? SND_RESOURCE : SND_RESOURCE | SND_ASYNC);
+}
+
+std::optional<POINT> MenuPoint(const CommandRequest& request) {
+    if (!request.atPoint) {
+        return std::nullopt;
+    }
+    return POINT{request.x, request.y};
+}
+
+void Carry(const CommandTarget& target, const CommandRequest& request) {
+    HWND overlay = target.overlay;
+    HWND toolbar = target.toolbar;
+    switch (request.command) {
+        case Command::Clear:
+            ClearAndHideOverlay(overlay);
+            break;
+        case Command::NextColour:
+            gApp.colourIndex = NextColourIndex(gApp.colourIndex);
+            break;
+        case Command::ChooseColour:
+            if (request.colourIndex >= 0 && request.colourIndex < kPaletteSize) {
+                gApp.colourIndex = request.colourIndex;
+            }
+            break;
+        case Command::NextTool:
+            NextToolOrShowOverlay(overlay);
+            break;
+        case Command::Capture:
+            SaveCapture(toolbar);
+            break;
+        case Command::Settings:
+            ShowSettingsDialog(toolbar);
+            break;
+        case Command::Exit:
+            SaveCaptureWhenOn("quitsave", toolbar);
+            EndDialog(overlay, 0);
+            break;
+        case Command::Undo:
+            UndoOnOverlay(overlay);
+            break;
+        case Command::Redo:
+            RedoOnOverlay(overlay);
+            break;
+        case Command::Eraser:
+            ToggleEraser(overlay);
+            break;
+        case Command::WhiteBoard:
+            SwitchBoard(overlay, Board::White);
+            break;
+        case Command::BlackBoard:
+            SwitchBoard(overlay, Board::Black);
+            break;
+        case Command::EraseAll:
+            EraseAllOnOverlay(overlay);
+            break;
+        case Command::PassThrough:
+            SetPassThrough(overlay, !PassThroughIsOn());
+            break;
+        case Command::CopyToClipboard:
+            CopyScreenToClipboard(toolbar);
+            break;
+        case Command::OpenMenu:
+            if (toolbar) {
+                OpenToolbarMenu(toolbar, MenuPoint(request));
+            }
+            break;
+        case Command::None:
+            break;
+    }
+}
+
+}  // namespace
+
+void RunCommand(const CommandTarget& target, const CommandRequest& request) {
+    PlayClick(InfoOf(request.command).click);
+    RunGuarded([&] { Carry(target, request); });
+    // The faces show the tool and the colour; a command may have changed
+    // either, and a stale face would lie.
+    ShowToolbarState(target.toolbar);
+}
