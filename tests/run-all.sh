@@ -58,6 +58,10 @@ native() {
         ctest --test-dir "$dir" --output-on-failure
 }
 
+# Each folder includes only from those below it.
+/usr/bin/python3 -m pytest -v -p no:cacheprovider tests/layout > "$logs/layout.log" 2>&1
+tally "floors" "$logs/layout.log"
+
 native build/native > "$logs/native.log" 2>&1
 tally "unit tests" "$logs/native.log"
 

@@ -209,12 +209,14 @@ INT_PTR OnLButtonDown(HWND toolbar) {
 
 }  // namespace
 
+// A null window would have InvalidateRect repaint every window on the
+// desktop: a missing toolbar or face repaints nothing.
 void ShowToolbarState(HWND toolbar) {
-    if (!toolbar) {
-        return;
+    for (int face : {IDC_BTN_TOOL, IDC_BTN_COLOUR}) {
+        if (HWND button = toolbar ? GetDlgItem(toolbar, face) : nullptr) {
+            InvalidateRect(button, nullptr, TRUE);
+        }
     }
-    InvalidateRect(GetDlgItem(toolbar, IDC_BTN_TOOL), nullptr, TRUE);
-    InvalidateRect(GetDlgItem(toolbar, IDC_BTN_COLOUR), nullptr, TRUE);
 }
 
 void SlideToolbarIn(HWND toolbar) {

@@ -18,10 +18,8 @@ TEST(KeyFilter, ColourLettersActOnTheOverlayAndTheToolbarOnlyAndOnce) {
     HWND overlay = windows.overlay;
     HWND toolbar = windows.toolbar;
     HWND settings = windows.settings;
-    HWND button = CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, toolbar,
-                                  HMENU(1), nullptr, nullptr);
-    HWND box = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 150, 20, settings,
-                               HMENU(1), nullptr, nullptr);
+    HWND button = StandInWindows::Control(toolbar, "BUTTON", 1);
+    HWND box = StandInWindows::Control(settings, "EDIT", 1);
     struct Case {
         HWND dialog;
         HWND target;

@@ -123,10 +123,8 @@ TEST(ShapeKeys, TabMovesNoFocusOnTheOverlayAndItsToolbarOnly) {
     HWND settings = windows.settings;
     HWND other = StandInWindows::Dialog(overlay);
     for (HWND dialog : {overlay, toolbar, settings, other}) {
-        HWND first = CreateWindowExA(0, "BUTTON", "1", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 50,
-                                     20, dialog, HMENU(1), nullptr, nullptr);
-        HWND second = CreateWindowExA(0, "BUTTON", "2", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 60, 0,
-                                      50, 20, dialog, HMENU(2), nullptr, nullptr);
+        HWND first = StandInWindows::Control(dialog, "BUTTON", 1);
+        HWND second = StandInWindows::Control(dialog, "BUTTON", 2, 60);
         SetActiveWindow(dialog);
         SetFocus(first);
         ASSERT_EQ(GetFocus(), first);

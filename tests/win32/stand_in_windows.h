@@ -25,6 +25,13 @@ struct StandInWindows {
                                nullptr);
     }
 
+    // A control in a stand-in, where keys and focus go.
+    static HWND Control(HWND dialog, const char* windowClass, int id, int x = 0) {
+        return CreateWindowExA(0, windowClass, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, x, 0, 50, 20,
+                               dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr,
+                               nullptr);
+    }
+
     HWND overlay;
     HWND toolbar;
     HWND settings;
