@@ -2,9 +2,9 @@
 // against its floor at the current screen size: a bare grab (the screen
 // copied into a DIB section of the format handed over) and a block of the
 // same size, filled from it, handed to the clipboard. Both run with no
-// window to hide and no owner, so the figure is the grab and the hand-over
-// alone; the key hides the toolbar besides, which costs what a hide and a
-// show cost.
+// window to show or hide (the program's owner is a message-only window),
+// so the figure is the grab and the hand-over alone; the key hides the
+// toolbar besides, which costs what a hide and a show cost.
 #include <windows.h>
 
 #include <cstdio>
@@ -87,9 +87,14 @@ int main(int argc, char** argv) {
     // As the overlay resolves it at its start.
     gApp.dwmFlush = ResolveDwmFlush();
 
+    // The clipboard takes data only from a window; one that is never shown
+    // adds no hide or show to the figure.
+    static HWND owner =
+        CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+
     // Each once, untimed, checking that both reach the clipboard.
     EmptyTheClipboard();
-    CopyScreenToClipboard(nullptr);
+    CopyScreenToClipboard(owner);
     bool programHolds = ClipboardHoldsScreen();
     EmptyTheClipboard();
     GrabAndHandOver();
@@ -98,7 +103,7 @@ int main(int argc, char** argv) {
     std::vector<double> program;
     std::vector<double> floor;
     TimeInTurn(
-        runs, [] { CopyScreenToClipboard(nullptr); }, [] { GrabAndHandOver(); }, program, floor);
+        runs, [] { CopyScreenToClipboard(owner); }, [] { GrabAndHandOver(); }, program, floor);
     PrintFigure("ctrl+c", program, floor);
     PrintLoad("ctrl+c");
     std::printf(

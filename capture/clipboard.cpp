@@ -44,29 +44,61 @@ HGLOBAL PackedDib(const ScreenCopy& copy) {
     return block;
 }
 
+// How long another program may hold the clipboard before a copy gives up,
+// and how long to wait between asking; the user waits through it.
+constexpr DWORD kOpenPatienceMs = 100;
+constexpr DWORD kOpenRetryMs = 5;
+
+bool OpenClipboardWithin(HWND owner, DWORD patienceMs) {
+    DWORD start = GetTickCount();
+    while (!OpenClipboard(owner)) {
+        if (GetTickCount() - start >= patienceMs) {
+            return false;
+        }
+        Sleep(kOpenRetryMs);
+    }
+    return true;
+}
+
 }  // namespace
 
-void CopyScreenToClipboard(HWND windowToHide) {
+bool PutDibOnClipboard(HWND owner, HGLOBAL dib) {
+    if (!dib) {
+        return false;
+    }
+    // With no owner, emptying the clipboard leaves it owned by none and
+    // SetClipboardData refuses the data: the user's content would go for
+    // nothing.
+    if (!owner || !OpenClipboardWithin(owner, kOpenPatienceMs)) {
+        GlobalFree(dib);
+        return false;
+    }
+    bool taken = EmptyClipboard() && SetClipboardData(CF_DIB, dib);
+    CloseClipboard();
+    // The clipboard takes the block only when it accepts the data; until
+    // then it is ours to free.
+    if (!taken) {
+        GlobalFree(dib);
+    }
+    return taken;
+}
+
+bool CopyScreenToClipboard(HWND windowToHide) {
+    // The picture is made whole before the clipboard is opened, so it is
+    // open only for the moment of the hand-over.
     HGLOBAL dib = nullptr;
     {
         HiddenForGrab hidden(windowToHide);
         ScreenCopy copy;
-        if (!copy.bitmap()) {
-            return;
-        }
-        dib = PackedDib(copy);
-    }
-    if (!dib) {
-        return;
-    }
-    // The clipboard takes the block only when it accepts the data; until
-    // then it is ours to free.
-    if (OpenClipboard(windowToHide)) {
-        bool taken = EmptyClipboard() && SetClipboardData(CF_DIB, dib);
-        CloseClipboard();
-        if (taken) {
-            return;
+        if (copy.bitmap()) {
+            dib = PackedDib(copy);
         }
     }
-    GlobalFree(dib);
+    if (PutDibOnClipboard(windowToHide, dib)) {
+        return true;
+    }
+    // Failures are otherwise silent, but a paste of the older picture would
+    // mislead the user with no sign.
+    MessageBeep(MB_ICONWARNING);
+    return false;
 }

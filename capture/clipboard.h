@@ -6,5 +6,16 @@
 // Puts a picture of the whole primary screen on the clipboard as a
 // device-independent bitmap, the given window hidden while grabbing, as a
 // capture hides it; no file is written. The window, one of ours, owns the
-// clipboard's contents: without one the clipboard takes nothing.
-void CopyScreenToClipboard(HWND windowToHide);
+// clipboard's contents: without one the clipboard takes nothing. Gives
+// whether the picture got there; a copy that did not beeps, and what the
+// clipboard held before is still there to paste.
+bool CopyScreenToClipboard(HWND windowToHide);
+
+// Hands a packed device-independent bitmap in a movable global block to the
+// clipboard, owned by `owner`. Another program may hold the clipboard open
+// for a moment (clipboard history and remote desktops read every change),
+// so it asks again for about a tenth of a second before it gives up. The
+// clipboard is emptied only once it is open to us and an owner can take the
+// data. On success the clipboard owns the block; otherwise it is freed here
+// and the clipboard keeps what it had.
+bool PutDibOnClipboard(HWND owner, HGLOBAL dib);

@@ -28,8 +28,11 @@ HBITMAP CreateZeroedBitmap(int size, WORD bits, void** pixels) {
                             nullptr, 0);
 }
 
-// The colour image carries alpha, which decides where the cursor shows; the
-// mask, all zero, lets the colour through everywhere.
+// The colour image carries alpha, which decides where the cursor shows. The
+// mask says the same for whatever draws the cursor from its masks alone
+// (older remote-desktop and remote-support clients, DrawIconEx with
+// DI_MASK): 1, the screen left as it is, where the colour is clear, and 0
+// on the ring, so none of them paints a black square about it.
 HCURSOR MakeEraserCursor(int dpi) {
     int tip = Scaled(ToolFor(ToolMode::Eraser).width, dpi);
     int band = Scaled(1, dpi);
@@ -38,16 +41,22 @@ HCURSOR MakeEraserCursor(int dpi) {
     void* maskBits = nullptr;
     OwnedBitmap colour(CreateZeroedBitmap(size, 32, &bits));
     OwnedBitmap mask(CreateZeroedBitmap(size, 1, &maskBits));
-    if (!colour || !mask || !bits) {
+    if (!colour || !mask || !bits || !maskBits) {
         return nullptr;
     }
     auto* pixels = static_cast<uint32_t*>(bits);
+    auto* maskRows = static_cast<uint8_t*>(maskBits);
+    // Monochrome rows are padded to whole 32-bit words.
+    int maskStride = (size + 31) / 32 * 4;
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             CursorShade shade = EraserCursorShade(tip, band, x, y);
             pixels[y * size + x] = shade == CursorShade::Dark    ? kDarkPixel
                                    : shade == CursorShade::Light ? kLightPixel
                                                                  : 0;
+            if (shade == CursorShade::Clear) {
+                maskRows[y * maskStride + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+            }
         }
     }
     ICONINFO info = {};

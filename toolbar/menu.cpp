@@ -1,5 +1,8 @@
 #include "toolbar/menu.h"
 
+#include <oleacc.h>
+
+#include <array>
 #include <exception>
 
 #include "state/app_state.h"
@@ -53,7 +56,29 @@ ItemText Compose(const MenuItem& item) {
     return out;
 }
 
-HMENU BuildColours() {
+// Each swatch's item data: the name a screen reader reads for it, in the
+// documented form for owner-drawn items, the signature first. The menu
+// keeps only the pointer, so the names live as long as the program.
+std::array<MSAAMENUINFO, kPaletteSize> MakeSwatchNames() {
+    std::array<MSAAMENUINFO, kPaletteSize> names = {};
+    for (int i = 0; i < kPaletteSize; ++i) {
+        const char16_t* name = kColourNames[static_cast<size_t>(i)];
+        DWORD length = 0;
+        while (name[length]) {
+            ++length;
+        }
+        // Read only: the structure's text member is not const.
+        names[static_cast<size_t>(i)] = {
+            static_cast<DWORD>(MSAA_MENU_SIG), length,
+            const_cast<wchar_t*>(reinterpret_cast<const wchar_t*>(name))};
+    }
+    return names;
+}
+const std::array<MSAAMENUINFO, kPaletteSize> kSwatchNames = MakeSwatchNames();
+
+}  // namespace
+
+HMENU CreateColourMenu() {
     HMENU colours = CreatePopupMenu();
     for (int i = 0; colours && i < kPaletteSize; ++i) {
         MENUITEMINFOW info = {};
@@ -62,11 +87,13 @@ HMENU BuildColours() {
         info.fType = MFT_OWNERDRAW | (StartsColourColumn(i) ? MFT_MENUBARBREAK : 0);
         info.fState = i == gApp.colourIndex ? MFS_CHECKED : 0;
         info.wID = ColourItemId(i);
-        info.dwItemData = static_cast<ULONG_PTR>(i);
+        info.dwItemData = reinterpret_cast<ULONG_PTR>(&kSwatchNames[static_cast<size_t>(i)]);
         InsertMenuItemW(colours, static_cast<UINT>(i), TRUE, &info);
     }
     return colours;
 }
+
+namespace {
 
 HMENU BuildMenu(const MenuFacts& facts) {
     HMENU menu = CreatePopupMenu();
@@ -91,7 +118,7 @@ HMENU BuildMenu(const MenuFacts& facts) {
         info.wID = MenuItemId(item);
         info.fState = (state.checked ? MFS_CHECKED : 0) | (state.greyed ? MFS_GRAYED : 0);
         if (item.kind == MenuItemKind::Colours) {
-            info.hSubMenu = BuildColours();
+            info.hSubMenu = CreateColourMenu();
             if (info.hSubMenu) {
                 info.fMask |= MIIM_SUBMENU;
             }
@@ -112,6 +139,13 @@ POINT AtTheToolbar(HWND toolbar) {
     return origin;
 }
 
+// On a tablet set for the right hand the system opens menus to the left of
+// the point, away from the hand; the menu follows that setting as the
+// system's own menus do.
+UINT HorizontalAlignment() {
+    return GetSystemMetrics(SM_MENUDROPALIGNMENT) ? TPM_RIGHTALIGN : TPM_LEFTALIGN;
+}
+
 UINT TrackMenu(HWND toolbar, POINT at) {
     OwnedMenu menu(BuildMenu(ReadFacts(Overlay(toolbar))));
     if (!menu) {
@@ -121,8 +155,8 @@ UINT TrackMenu(HWND toolbar, POINT at) {
     SetForegroundWindow(toolbar);
     gApp.toolbarMenuOpen = true;
     UINT id = static_cast<UINT>(
-        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, at.x,
-                       at.y, 0, toolbar, nullptr));
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | HorizontalAlignment() | TPM_TOPALIGN,
+                       at.x, at.y, 0, toolbar, nullptr));
     gApp.toolbarMenuOpen = false;
     return id;
 }
@@ -146,17 +180,25 @@ void MeasureMenuItem(MEASUREITEMSTRUCT& item) {
     item.itemHeight = item.itemWidth;
 }
 
+// The colour the system's own items take under the pointer: flat menus
+// (the default since Windows XP) have a highlight of their own.
+int HighlightColour() {
+    BOOL flat = FALSE;
+    SystemParametersInfoA(SPI_GETFLATMENU, 0, &flat, 0);
+    return flat ? COLOR_MENUHILIGHT : COLOR_HIGHLIGHT;
+}
+
 // A swatch, framed so yellow shows on a light menu; the current colour in
 // a black and white ring that shows on any swatch and either highlight.
 void DrawMenuItem(const DRAWITEMSTRUCT& item) {
-    int colour = static_cast<int>(item.itemData);
-    if (item.CtlType != ODT_MENU || colour < 0 || colour >= kPaletteSize) {
+    int colour = ColourIndexOfId(item.itemID);
+    if (item.CtlType != ODT_MENU || colour < 0) {
         return;
     }
     HDC dc = item.hDC;
     RECT area = item.rcItem;
     FillRect(dc, &area,
-             GetSysColorBrush((item.itemState & ODS_SELECTED) ? COLOR_HIGHLIGHT : COLOR_MENU));
+             GetSysColorBrush((item.itemState & ODS_SELECTED) ? HighlightColour() : COLOR_MENU));
     int side = Scaled(kColourItemSize, gApp.dpi);
     RECT cell = {area.left, area.top, area.left + side, area.top + side};
     OffsetRect(&cell, (area.right - area.left - side) / 2, (area.bottom - area.top - side) / 2);

@@ -92,6 +92,18 @@ constexpr bool StartsColourColumn(int colourIndex) {
     return colourIndex > 0 && colourIndex % kColoursPerColumn == 0;
 }
 
+// What a screen reader says for each swatch, in palette order: the common
+// name of the hue nearest it, the six pure hues by their plain names, so a
+// user who cannot see the grid still knows which colour each one draws.
+constexpr std::array<const char16_t*, kPaletteSize> kColourNames = {{
+    u"红色", u"绯红", u"玫瑰红", u"桃红", u"紫红",  //
+    u"品红", u"亮紫", u"紫色",   u"蓝紫", u"靛蓝",  //
+    u"蓝色", u"宝蓝", u"蔚蓝",   u"天蓝", u"青蓝",  //
+    u"青色", u"青绿", u"春绿",   u"翠绿", u"鲜绿",  //
+    u"绿色", u"亮绿", u"嫩绿",   u"草绿", u"黄绿",  //
+    u"黄色", u"金黄", u"橙色",   u"深橙", u"橙红",  //
+}};
+
 // What the menu reads at its opening.
 struct MenuFacts {
     bool eraserIsTool;

@@ -6,10 +6,13 @@
 # kept, one made by an older recipe or left half-made is brought up to date.
 #
 #   sh tools/setup-wine10.sh        # the root: $ZINTORA_WINE10_ROOT or /var/lib/zintora/trixie
+#   sh tools/setup-wine10.sh --mirror   # only print the archive it would fetch from
+#
+# Debian's archive is fetched from wherever this machine's own apt fetches
+# it, so a machine behind a local mirror or proxy needs nothing more.
 set -eu
 
 ROOT=${ZINTORA_WINE10_ROOT:-/var/lib/zintora/trixie}
-MIRROR=http://deb.debian.org/debian
 # Raise RECIPE whenever PACKAGES, LOCALES or the steps below change: a root
 # whose marker holds another number is brought up to date.
 RECIPE=4
@@ -26,6 +29,60 @@ libxxf86vm1:i386 libxfixes3:i386 libxrender1:i386"
 # hi_IN: Wine gives it the UTF-8 ANSI code page (Windows has none for Hindi).
 LOCALES="zh_CN.UTF-8 en_US.UTF-8 ja_JP.UTF-8 zh_TW.UTF-8 hi_IN.UTF-8"
 MARKER=.zintora-ready
+
+# The archive this machine's apt uses for its Debian release (not the
+# security archive, which has no trixie of its own to bootstrap from): the
+# URIs of a deb822 stanza in /etc/apt/sources.list.d/*.sources whose Suites
+# name the release, else the first such "deb" line of /etc/apt/sources.list.
+# A stanza without the release but not for security is taken when none
+# names it (a release given as "stable", say).
+debian_mirror() {
+    # shellcheck disable=SC1091
+    codename=$(. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME-}")
+    mirror=$(for f in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$f" ] || continue
+        awk -v release="$codename" '
+            function stanza_end() {
+                if (uri != "" && deb && enabled && !security) {
+                    if (named && !found) found = uri
+                    if (!other) other = uri
+                }
+                uri = ""; deb = 0; enabled = 1; security = 0; named = 0
+            }
+            BEGIN { enabled = 1 }
+            /^[ \t]*#/ { next }
+            /^[ \t]*$/ { stanza_end(); next }
+            tolower($1) == "types:" { for (i = 2; i <= NF; i++) if ($i == "deb") deb = 1 }
+            tolower($1) == "uris:" { uri = $2 }
+            tolower($1) == "enabled:" { enabled = (tolower($2) != "no") }
+            tolower($1) == "suites:" {
+                for (i = 2; i <= NF; i++) {
+                    if ($i ~ /-security$/) security = 1
+                    if ($i == release) named = 1
+                }
+            }
+            END { stanza_end(); print (found != "" ? found : other) }
+        ' "$f"
+    done | awk 'NF { print; exit }')
+    if [ -z "$mirror" ] && [ -f /etc/apt/sources.list ]; then
+        # deb [options] URI suite components...
+        mirror=$(awk '$1 == "deb" {
+                i = 2
+                if ($i ~ /^\[/) { while (i <= NF && $i !~ /\]$/) i++; i++ }
+                if ($(i + 1) !~ /-security$/) { print $i; exit }
+            }' /etc/apt/sources.list)
+    fi
+    if [ -z "$mirror" ]; then
+        echo "setup-wine10.sh: no Debian archive in /etc/apt/sources.list.d/*.sources or /etc/apt/sources.list; set one up for apt first" >&2
+        return 1
+    fi
+    echo "$mirror"
+}
+
+if [ "${1-}" = --mirror ]; then
+    debian_mirror
+    exit
+fi
 
 # Inside a private mount namespace (see below): the binds vanish with it,
 # whatever way the script ends, and the host never sees them.
@@ -117,8 +174,9 @@ if [ ! -d "$ROOT" ]; then
     # debootstrap works in a folder of its own that becomes the root only
     # once it has finished, so one that fails half-way leaves no root.
     remove "$ROOT.part"
+    mirror=$(debian_mirror)
     unshare --mount --propagation private \
-        debootstrap --variant=minbase trixie "$ROOT.part" "$MIRROR"
+        debootstrap --variant=minbase trixie "$ROOT.part" "$mirror"
     mv "$ROOT.part" "$ROOT"
 fi
 rm -f "$ROOT/$MARKER"

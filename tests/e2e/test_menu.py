@@ -7,7 +7,8 @@ import pytest
 
 import zt
 from test_commands import draw_line, stroke_across
-from test_settings import BTN_CLEAR, BTN_COLOUR, BTN_TOOL, centre, config, start
+from test_settings import (BTN_CAPTURE, BTN_CLEAR, BTN_COLOUR, BTN_SETTINGS, BTN_TOOL, centre, config,
+                           start)
 
 ITEMS = ['橡皮擦(&X)', '白板(&W)', '黑板(&K)', '全部擦除(&E)', '颜色(&L)', '鼠标穿透(&P)',
          '复制到剪贴板(&C)']
@@ -89,6 +90,44 @@ def test_right_click_opens_the_menu_at_the_pointer_and_the_caption_keeps_the_win
         found = s.probe.menu_texts(menu.hwnd, [ITEMS[0], ITEMS[PASS_THROUGH]])
         assert [f.state for f in found] == ['none', 'none'], found
         close_menus(s, app)
+
+
+SM_MENUDROPALIGNMENT = 40
+BUTTONS = [BTN_CLEAR, BTN_COLOUR, BTN_TOOL, BTN_CAPTURE, BTN_SETTINGS]
+
+
+def set_menu_drop_alignment(s, right):
+    """The hand setting of Windows' Tablet PC settings: menus open to the
+    left of the point for the right hand. Wine reads it from the registry
+    when its processes start, so every Wine process of the prefix is ended
+    after the change."""
+    s._reg('add', r'HKCU\Control Panel\Desktop', '/v', 'MenuDropAlignment', '/d', '1' if right else '0')
+    s.kill_wine_processes()
+    zt.wait_for(lambda: s.probe.metric(SM_MENUDROPALIGNMENT) == int(right), 15,
+                what='SM_MENUDROPALIGNMENT %d' % right)
+
+
+@pytest.mark.parametrize('right', [False, True], ids=['left-hand', 'right-hand'])
+def test_right_click_opens_the_menu_on_the_side_the_hand_setting_asks(s, right):
+    set_menu_drop_alignment(s, right)
+    try:
+        app, bar = start(s, config(('autosave', '0'), ('quitsave', '0')))
+        with app:
+            bar.bring_in()
+            # The toolbar's left end, so that a menu opening to the right
+            # still fits on the screen.
+            l, t, r, b = min((bar.button(c) for c in BUTTONS), key=lambda rect: rect[0])
+            where = (l + 4, (t + b) // 2)
+            menu = right_click(s, app, *where)
+            shows(s, menu, ITEMS)
+            s.screenshot('menu')
+            left, top, right_edge, bottom = menu.rect
+            assert left < right_edge <= s.width, menu.rect
+            edge = right_edge if right else left
+            assert edge == where[0], ('right' if right else 'left', where, menu.rect)
+            close_menus(s, app)
+    finally:
+        set_menu_drop_alignment(s, False)
 
 
 def colour_face(s, bar):

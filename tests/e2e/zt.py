@@ -387,6 +387,10 @@ class Probe:
     def metrics(self):
         return tuple(int(v) for v in self.run('metrics')[0].split('\t'))
 
+    def metric(self, index):
+        """GetSystemMetrics(index) as a program in the prefix reads it."""
+        return int(self.run('metric', index)[0])
+
     def display(self):
         """(width, height, bits per pixel, dots per inch) of the primary screen."""
         return tuple(int(v) for v in self.run('display')[0].split('\t'))

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "toolbar/menu_items.h"
@@ -118,6 +119,27 @@ TEST(MenuItems, ShowTheStateOfTheDrawing) {
         MenuItemState state = StateOf(c.command, c.facts);
         EXPECT_EQ(state.checked, c.state.checked) << c.what;
         EXPECT_EQ(state.greyed, c.state.greyed) << c.what;
+    }
+}
+
+// A screen reader reads each swatch by its name: one for every palette
+// entry, none empty, no two alike, and the pure hues by their plain names.
+TEST(MenuItems, NameEachColourOnce) {
+    std::set<std::u16string> seen;
+    for (const char16_t* name : kColourNames) {
+        ASSERT_NE(name, nullptr);
+        EXPECT_FALSE(std::u16string(name).empty());
+        EXPECT_TRUE(seen.insert(name).second) << "a name used twice";
+    }
+    EXPECT_EQ(seen.size(), size_t(kPaletteSize));
+    struct Pure {
+        int index;
+        const char16_t* name;
+    } pure[] = {{0, u"红色"},  {5, u"品红"},  {10, u"蓝色"},
+                {15, u"青色"}, {20, u"绿色"}, {25, u"黄色"}};
+    for (const Pure& p : pure) {
+        SCOPED_TRACE(p.index);
+        EXPECT_TRUE(std::u16string(kColourNames[size_t(p.index)]) == p.name);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "base/gdi.h"
 #include "capture/clipboard.h"
+#include "tests/win32/clipboard_holder.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ TEST(CopyScreenToClipboard, PutsTheScreenAsADibWithTheGivenWindowHidden) {
     EmptyClipboard();
     CloseClipboard();
 
-    CopyScreenToClipboard(hidden);
+    EXPECT_TRUE(CopyScreenToClipboard(hidden));
 
     EXPECT_TRUE(IsWindowVisible(hidden));
     ClipboardDib dib;
@@ -99,6 +100,109 @@ TEST(CopyScreenToClipboard, PutsTheScreenAsADibWithTheGivenWindowHidden) {
     ASSERT_GE(dib.bits.size(), stride * size_t(dib.header.biHeight));
     EXPECT_EQ(dib.At(shown.Centre()), kShown);
     EXPECT_NE(dib.At(hidden.Centre()), kHidden);
+}
+
+constexpr char kEarlier[] = "copied before";
+
+// What the user had on the clipboard before: some text, owned by `owner`.
+void PutEarlierText(HWND owner) {
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof kEarlier);
+    ASSERT_NE(block, nullptr);
+    std::memcpy(GlobalLock(block), kEarlier, sizeof kEarlier);
+    GlobalUnlock(block);
+    ASSERT_NE(SetClipboardData(CF_TEXT, block), nullptr);
+    CloseClipboard();
+}
+
+bool HoldsEarlierText() {
+    if (!OpenClipboard(nullptr)) {
+        return false;
+    }
+    HANDLE data = GetClipboardData(CF_TEXT);
+    const char* text = data ? static_cast<const char*>(GlobalLock(data)) : nullptr;
+    bool same = text && std::strcmp(text, kEarlier) == 0;
+    if (text) {
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return same;
+}
+
+// A packed 2 x 1 DIB, 24 bits a pixel, in a movable block.
+HGLOBAL SmallDib() {
+    BITMAPINFOHEADER header = {};
+    header.biSize = sizeof header;
+    header.biWidth = 2;
+    header.biHeight = 1;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    header.biCompression = BI_RGB;
+    header.biSizeImage = 8;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof header + 8);
+    if (block) {
+        std::memcpy(GlobalLock(block), &header, sizeof header);
+        GlobalUnlock(block);
+    }
+    return block;
+}
+
+// Another program that has the clipboard open for a moment delays the copy
+// but does not stop it; one that keeps it open past the copy's patience
+// stops it, and what the user had copied before is still there.
+TEST(PutDibOnClipboard, WaitsOutABriefHolderAndLeavesTheClipboardToALongOne) {
+    ColouredWindow owner(kShown, 100, "ZintoraClipboardOwner");
+    struct Case {
+        DWORD holdMs;
+        bool placed;
+    } cases[] = {{50, true}, {2000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.holdMs);
+        PutEarlierText(owner);
+        HGLOBAL dib = SmallDib();
+        ASSERT_NE(dib, nullptr);
+        bool placed = false;
+        DWORD took = 0;
+        {
+            ClipboardHolder holder(c.holdMs);
+            ASSERT_TRUE(holder.holding());
+            DWORD start = GetTickCount();
+            placed = PutDibOnClipboard(owner, dib);
+            took = GetTickCount() - start;
+        }
+        EXPECT_EQ(placed, c.placed);
+        EXPECT_EQ(HoldsEarlierText(), !c.placed);
+        ClipboardDib read;
+        EXPECT_EQ(ReadClipboardDib(read), c.placed);
+        if (c.placed) {
+            EXPECT_EQ(read.header.biWidth, 2);
+        } else {
+            EXPECT_LT(took, 1000u) << "gave up only when the holder let go";
+        }
+    }
+}
+
+// A whole copy that cannot reach the clipboard, because another program
+// holds it or because no window of ours can own the data, leaves the
+// earlier content alone.
+TEST(CopyScreenToClipboard, ThatFailsKeepsWhatTheClipboardHeld) {
+    // Never shown, so hiding it for the grab costs nothing (a shown window
+    // may take Wine seconds to hide, past the holder's hold).
+    HWND owner =
+        CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
+    PutEarlierText(owner);
+    {
+        ClipboardHolder holder(2000);
+        ASSERT_TRUE(holder.holding());
+        EXPECT_FALSE(CopyScreenToClipboard(owner));
+    }
+    EXPECT_TRUE(HoldsEarlierText());
+    DestroyWindow(owner);
+
+    EXPECT_FALSE(CopyScreenToClipboard(nullptr));
+    EXPECT_TRUE(HoldsEarlierText());
 }
 
 }  // namespace

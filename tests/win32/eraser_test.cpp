@@ -9,16 +9,21 @@
 
 namespace {
 
-// The cursor's image as the system keeps it: size, hot spot and its
-// pixels, top-down, blue-green-red-alpha.
+// The cursor's image as the system keeps it: size, hot spot, its pixels,
+// top-down, blue-green-red-alpha, and its AND mask, true where the screen
+// shows through.
 struct CursorImage {
     int width = 0;
     int height = 0;
     DWORD hotX = 0;
     DWORD hotY = 0;
     std::vector<uint32_t> pixels;
+    std::vector<uint32_t> mask;
 
     uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+    bool ShowsThrough(int x, int y) const {
+        return (mask[size_t(y) * size_t(width) + size_t(x)] & 0xFFFFFF) == 0xFFFFFF;
+    }
 };
 
 CursorImage Read(HCURSOR cursor) {
@@ -45,6 +50,9 @@ CursorImage Read(HCURSOR cursor) {
     want.bmiHeader.biCompression = BI_RGB;
     WindowDc screen(nullptr);
     GetDIBits(screen, colour, 0, UINT(image.height), image.pixels.data(), &want, DIB_RGB_COLORS);
+    // A colour cursor's mask is the AND mask alone, of the image's size.
+    image.mask.resize(image.pixels.size());
+    GetDIBits(screen, mask, 0, UINT(image.height), image.mask.data(), &want, DIB_RGB_COLORS);
     return image;
 }
 
@@ -57,8 +65,8 @@ protected:
 };
 
 // A ring of the tip's diameter about the hot spot: black on its rim, white
-// just inside, clear in the middle and the corners; made anew for another
-// DPI.
+// just inside, clear in the middle and the corners, in the colours and in
+// the mask alike; made anew for another DPI.
 TEST_F(EraserCursorTest, IsARingOfTheTipsSizeAboutItsHotSpotAtEachDpi) {
     struct Case {
         int dpi;
@@ -87,6 +95,15 @@ TEST_F(EraserCursorTest, IsARingOfTheTipsSizeAboutItsHotSpotAtEachDpi) {
         EXPECT_EQ(image.At(c.band + c.band / 2, middle), 0xFFFFFFFFu) << "inside the rim";
         EXPECT_EQ(image.At(middle, middle) >> 24, 0u) << "the middle";
         EXPECT_EQ(image.At(0, 0) >> 24, 0u) << "the corner";
+
+        int last = c.size - 1;
+        for (auto [x, y] :
+             {std::pair{0, 0}, {last, 0}, {0, last}, {last, last}, {middle, middle}}) {
+            EXPECT_TRUE(image.ShowsThrough(x, y)) << "mask at " << x << "," << y;
+        }
+        for (auto [x, y] : {std::pair{0, middle}, {middle, last}, {c.band + c.band / 2, middle}}) {
+            EXPECT_FALSE(image.ShowsThrough(x, y)) << "mask on the ring at " << x << "," << y;
+        }
     }
 }
 

@@ -552,6 +552,14 @@ int cmdMetrics(const std::vector<std::wstring>& a) {
     return kOk;
 }
 
+// One system metric by its number, as programs read it: tells whether a
+// setting written to the prefix's registry has reached Wine.
+int cmdMetric(const std::vector<std::wstring>& a) {
+    need(a, 1, "metric INDEX");
+    line({dec(GetSystemMetrics(static_cast<int>(num(a[0]))))});
+    return kOk;
+}
+
 // Bits per pixel and dots per inch as programs see them: tells whether the
 // X screen's depth and the prefix's LogPixels have reached Wine.
 int cmdDisplay(const std::vector<std::wstring>& a) {
@@ -1089,6 +1097,7 @@ const Entry kCommands[] = {
     {L"cursor", cmdCursor},
     {L"workarea", cmdWorkarea},
     {L"metrics", cmdMetrics},
+    {L"metric", cmdMetric},
     {L"display", cmdDisplay},
     {L"monitors", cmdMonitors},
     {L"region", cmdRegion},
@@ -1175,7 +1184,8 @@ int main() {
             "  text HWND |\n"
             "  check HWND | prop HWND NAME | tree HWND |\n"
             "  focus | send HWND MSG WP LP | post HWND MSG WP LP | cursor |\n"
-            "  workarea | metrics | display | monitors | region HWND | client HWND |\n"
+            "  workarea | metrics | metric INDEX | display | monitors | region HWND |\n"
+            "  client HWND |\n"
             "  gui PID | procs | cmdline PID |\n"
             "  target OUTFILE X Y W H | wait-window CLASS|- TITLE|- SECONDS | resize W H |\n"
             "  menu HWND | menu-text HWND TEXT... | clipboard-dib |\n"
