@@ -383,7 +383,8 @@ def test_size_changes_while_running_keep_strokes_drawing_and_captures(screen):
             assert faint == [], 'strokes missing from the %dx%d capture: %s' % (w, h, faint)
 
         # Undo reaches back across both changes: the strokes drawn on the
-        # larger screen go as the smaller one cut them, and all come back.
+        # larger screen go, as much of them as the smaller one shows, and
+        # all come back.
         w, h = SIZES[-1]
         toolbar = s.probe.window(bar.hwnd).rect
 
@@ -394,8 +395,8 @@ def test_size_changes_while_running_keep_strokes_drawing_and_captures(screen):
         drawn = picture('before-undo')
         # The newest first (the click that makes the overlay active leaves
         # no mark and is no step): the long and the corner stroke of the
-        # 800x600 screen, the one over the window beneath (cut away), then
-        # the long one of the 1280x1024 screen.
+        # 800x600 screen, the one over the window beneath (kept beyond the
+        # smaller screen, unseen), then the long one of the 1280x1024 screen.
         gone = [(w // 2, 250), (w - 40, h - 10), None, (w // 2, 200)]
         s.click(w // 3, h // 2 + 50)
         for at in gone:
