@@ -38,26 +38,16 @@ CanvasRect Intersect(const CanvasRect& a, const CanvasRect& b) {
     return both.Empty() ? CanvasRect{} : both;
 }
 
-// The picture at a new size: kept where it was, cut where it shrank, `fill`
-// where it grew.
-void CropPicture(std::vector<uint32_t>& picture, int width, int height, int newWidth, int newHeight,
+// The picture at a size no smaller on either side: kept where it was,
+// `fill` where it grew.
+void GrowPicture(std::vector<uint32_t>& picture, int width, int height, int newWidth, int newHeight,
                  uint32_t fill) {
-    std::vector<uint32_t> cropped(size_t(newWidth) * size_t(newHeight), fill);
-    int keptWidth = std::min(width, newWidth);
-    for (int y = 0; y < std::min(height, newHeight); ++y) {
+    std::vector<uint32_t> grown(size_t(newWidth) * size_t(newHeight), fill);
+    for (int y = 0; y < height; ++y) {
         const uint32_t* row = picture.data() + size_t(y) * size_t(width);
-        std::copy(row, row + keptWidth, cropped.data() + size_t(y) * size_t(newWidth));
+        std::copy(row, row + width, grown.data() + size_t(y) * size_t(newWidth));
     }
-    picture = std::move(cropped);
-}
-
-void ClipAction(Action& action, int width, int height) {
-    action.clipWidth = std::min(action.clipWidth, width);
-    action.clipHeight = std::min(action.clipHeight, height);
-    action.area = Intersect(action.area, Whole(width, height));
-    if (action.patch) {
-        action.patch->Crop(width, height);
-    }
+    picture = std::move(grown);
 }
 
 size_t ActionBytes(const Action& action) {
@@ -204,23 +194,6 @@ Patch Patch::Exchange(uint32_t* pixels, int width) const {
     return other;
 }
 
-void Patch::Crop(int width, int height) {
-    Patch kept;
-    for (const Run& run : runs_) {
-        if (run.y >= height || run.x >= width) {
-            continue;
-        }
-        int length = std::min(int(run.length), width - run.x);
-        if (run.fill) {
-            kept.AddFill(run.x, run.y, run.value, length);
-        } else {
-            kept.AddLiterals(run.x, run.y, literals_.data() + run.value, length);
-        }
-    }
-    kept.Trim();
-    *this = std::move(kept);
-}
-
 size_t Patch::Bytes() const {
     return runs_.capacity() * sizeof(Run) + literals_.capacity() * sizeof(uint32_t);
 }
@@ -247,8 +220,8 @@ void History::Open(PixelView canvas, ActionPainter& painter, ActionKind kind) {
     }
     open_.emplace();
     open_->kind = kind;
-    open_->clipWidth = width_;
-    open_->clipHeight = height_;
+    open_->clipWidth = std::clamp(canvas.shownWidth, 0, width_);
+    open_->clipHeight = std::clamp(canvas.shownHeight, 0, height_);
     open_->before = background_;
     open_->after = background_;
 }
@@ -263,7 +236,7 @@ CanvasRect History::OpenErase(PixelView canvas, ActionPainter& painter, CanvasPo
     Open(canvas, painter, ActionKind::Erase);
     open_->steps.push_back({at, {0, tipWidth}});
     open_->area = EraseSegment(canvas.pixels, width_, height_, at, at, tipWidth, background_.pixel,
-                               width_, height_);
+                               open_->clipWidth, open_->clipHeight);
     return open_->area;
 }
 
@@ -336,6 +309,9 @@ void History::Clear(PixelView canvas, ActionPainter& painter) {
     Open(canvas, painter, ActionKind::Clear);
     Action clear = std::move(*open_);
     open_.reset();
+    // The part beyond a smaller screen too: see the declaration.
+    clear.clipWidth = width_;
+    clear.clipHeight = height_;
     clear.area = Whole(width_, height_);
     clear.after = BackgroundOf(BoardView::Desktop);
     painter.Paint(clear);
@@ -354,6 +330,9 @@ void History::Fill(PixelView canvas, ActionPainter& painter, Background after) {
     Open(canvas, painter, ActionKind::Fill);
     Action fill = std::move(*open_);
     open_.reset();
+    // Like a clear, over the part beyond a smaller screen too.
+    fill.clipWidth = width_;
+    fill.clipHeight = height_;
     fill.area = Whole(width_, height_);
     fill.after = after;
     // The shadow is the canvas before the fill, and after it every pixel
@@ -429,7 +408,7 @@ void History::FoldOldest(PixelView canvas, ActionPainter& painter) {
     // What the history draws itself it draws on the base directly; only
     // the painter needs the canvas.
     if (oldest.kind == ActionKind::Erase || oldest.kind == ActionKind::Fill) {
-        Replay(oldest, {base_.data(), width_, height_}, painter);
+        Replay(oldest, {base_.data(), width_, height_, width_, height_}, painter);
         done_.pop_front();
         return;
     }
@@ -518,25 +497,19 @@ std::optional<CanvasRect> History::Redo(PixelView canvas, ActionPainter& painter
     return changed;
 }
 
-void History::Resize(int width, int height) {
+// The patches name their pixels by place, and every action keeps its clip,
+// so nothing but the two pictures needs to follow.
+void History::Grow(int width, int height) {
+    width = std::max(width, width_);
+    height = std::max(height, height_);
     if (width_ == 0 || (width == width_ && height == height_)) {
         return;
     }
     uint32_t fill = background_.pixel;
-    CropPicture(shadow_, width_, height_, width, height, fill);
-    CropPicture(base_, width_, height_, width, height, fill);
-    for (Action& action : done_) {
-        ClipAction(action, width, height);
-    }
-    for (Action& action : undone_) {
-        ClipAction(action, width, height);
-    }
-    if (open_) {
-        ClipAction(*open_, width, height);
-    }
+    GrowPicture(shadow_, width_, height_, width, height, fill);
+    GrowPicture(base_, width_, height_, width, height, fill);
     width_ = width;
     height_ = height;
-    KeepPatchesInBudget();
 }
 
 size_t History::PatchBudget() const {

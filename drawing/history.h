@@ -15,11 +15,15 @@
 #include "drawing/shapes.h"
 
 // A top-down picture of 32-bit pixels, rows `width` pixels apart, as the
-// canvas's DIB section holds it.
+// canvas's DIB section holds it. The screen shows its top-left `shownWidth`
+// x `shownHeight` pixels: all of it, or less while the screen is smaller
+// than it has been, when the rest keeps the ink that lies beyond.
 struct PixelView {
     uint32_t* pixels;
     int width;
     int height;
+    int shownWidth;
+    int shownHeight;
 };
 
 // The pixels an action changed, each with the value it had on the other side
@@ -46,9 +50,6 @@ public:
     // Writes the recorded values into the picture and gives back a patch of
     // the same pixels holding the values they had there.
     Patch Exchange(uint32_t* pixels, int width) const;
-
-    // Forgets the pixels outside a picture of the given size.
-    void Crop(int width, int height);
 
     // What the patch holds in memory.
     size_t Bytes() const;
@@ -104,8 +105,10 @@ struct Action {
     ShapeKind shape = ShapeKind::Line;
     // The part of the canvas the action can have changed.
     CanvasRect area = {};
-    // The smallest canvas the action has lived on: where the screen shrank,
-    // its pixels were cut, so a replay must not draw them again.
+    // The part of the canvas, from its top-left corner, that the action may
+    // draw on: what the screen showed when it was made; for a clear and a
+    // fill, the whole canvas. A replay draws nothing beyond it, also on a
+    // canvas that has grown since.
     int clipWidth = 0;
     int clipHeight = 0;
     // The background under the ink before the action and after it: an
@@ -143,6 +146,7 @@ protected:
 // Every call that changes the canvas takes the canvas and a painter for it;
 // the canvas must hold what the last call left there, plus the open stroke's
 // segments. A canvas of another size than the history's starts it afresh.
+// Strokes, shapes and erase drags draw only on the part the screen shows.
 class History {
 public:
     // Actions that can be taken back; an older one is folded into the picture
@@ -192,6 +196,12 @@ public:
 
     // Clears the whole canvas through the painter to the clear's tint, as an
     // action; a board shown ends.
+    //
+    // This, a change of view and an erase of all ink take the whole canvas,
+    // also the part beyond a screen that is smaller now: the user asked for
+    // the ink to go, and ink they could not see coming back with a larger
+    // screen over a board or a clear would be a surprise. Undoing them brings
+    // it back with the rest.
     void Clear(PixelView canvas, ActionPainter& painter);
 
     // Fills the whole canvas with the background of `view` (see
@@ -213,12 +223,14 @@ public:
     std::optional<CanvasRect> Undo(PixelView canvas, ActionPainter& painter);
     std::optional<CanvasRect> Redo(PixelView canvas, ActionPainter& painter);
 
-    // Follows the canvas to a new size: kept where it was, cut where it
-    // shrank, the current background's pixel where it grew, in the pictures
-    // of every step back and forward alike. The caller does the same to the
-    // canvas, and closes an open stroke first while the canvas has its old
-    // size: a stroke left open across the change is cut to the smaller size.
-    void Resize(int width, int height);
+    // Follows the canvas to a larger size, or to the larger of each side of
+    // the two: kept where it was, the current background's pixel where it
+    // grew, in the pictures of every step back and forward alike. The caller
+    // does the same to the canvas, and closes an open stroke first. The
+    // canvas never shrinks: a smaller screen shows less of it (PixelView),
+    // and the ink beyond, with its steps back and forward, waits there for
+    // the screen to grow again.
+    void Grow(int width, int height);
 
     size_t UndoDepth() const { return done_.size(); }
     size_t RedoDepth() const { return undone_.size(); }

@@ -1,5 +1,6 @@
 #include "overlay/actions.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "base/guarded.h"
@@ -13,15 +14,25 @@ POINT ToPoint(CanvasPoint point) {
     return {point.x, point.y};
 }
 
+// The clip for drawing on the canvas's top-left `width` x `height` pixels:
+// none when that is the whole canvas, so that the calls are exactly those
+// of a drawing that knew no clip.
+std::optional<RECT> CutTo(int width, int height) {
+    if (width < gApp.canvas.width || height < gApp.canvas.height) {
+        return RECT{0, 0, width, height};
+    }
+    return std::nullopt;
+}
+
 class CanvasPainter final : public ActionPainter {
 public:
     void Paint(const Action& action) override {
         const Canvas& canvas = gApp.canvas;
-        RECT clip = {0, 0, action.clipWidth, action.clipHeight};
-        // Only a screen that shrank since the action cuts it; otherwise the
-        // calls are exactly those of the first drawing.
-        const RECT* cut =
-            action.clipWidth < canvas.width || action.clipHeight < canvas.height ? &clip : nullptr;
+        // The part shown when the action was first drawn, on a canvas that
+        // may have grown since: the replay draws just what the first
+        // drawing did.
+        std::optional<RECT> clip = CutTo(action.clipWidth, action.clipHeight);
+        const RECT* cut = clip ? &*clip : nullptr;
         if (action.kind == ActionKind::Clear) {
             ClearCanvas(canvas, cut);
             return;
@@ -39,7 +50,9 @@ public:
 };
 
 PixelView CanvasView() {
-    return {static_cast<uint32_t*>(gApp.canvas.bits), gApp.canvas.width, gApp.canvas.height};
+    const Canvas& canvas = gApp.canvas;
+    return {static_cast<uint32_t*>(canvas.bits), canvas.width, canvas.height, canvas.shownWidth,
+            canvas.shownHeight};
 }
 
 // Should memory run out in the history, it is given up and the drawing
@@ -82,6 +95,10 @@ void StepOnOverlay(HWND overlay, Step step) {
 }
 
 }  // namespace
+
+std::optional<RECT> ShownCut() {
+    return CutTo(gApp.canvas.shownWidth, gApp.canvas.shownHeight);
+}
 
 void OpenStrokeAction(POINT at) {
     CanvasPainter painter;
@@ -158,18 +175,32 @@ void RedoOnOverlay(HWND overlay) {
                   [](ActionPainter& painter) { return gApp.history.Redo(CanvasView(), painter); });
 }
 
+// A smaller screen (a projector duplicating it for a lesson, say) cuts
+// nothing: the canvas keeps its size and shows less, so the ink beyond
+// comes back exactly, with its undo and redo, when the screen grows again.
 bool ResizeCanvasAndHistory(int width, int height) {
-    if (width == gApp.canvas.width && height == gApp.canvas.height) {
+    Canvas& canvas = gApp.canvas;
+    if (width == canvas.shownWidth && height == canvas.shownHeight) {
         return true;
     }
-    Canvas resized = CreateCanvas(width, height);
-    if (!resized.bits) {
-        ReleaseCanvas(resized);
-        return false;
-    }
+    // On the part that showed when the stroke was opened.
     CloseStrokeAction();
     gApp.drawing = false;
-    Guarded([&] { gApp.history.Resize(width, height); });
-    ReplaceCanvas(gApp.canvas, resized, gApp.history.CurrentBackground().pixel);
-    return true;
+    int keptWidth = std::max(width, canvas.width);
+    int keptHeight = std::max(height, canvas.height);
+    bool grown = true;
+    if (keptWidth != canvas.width || keptHeight != canvas.height) {
+        Canvas larger = CreateCanvas(keptWidth, keptHeight);
+        grown = larger.bits != nullptr;
+        if (grown) {
+            Guarded([&] { gApp.history.Grow(keptWidth, keptHeight); });
+            ReplaceCanvas(canvas, larger, gApp.history.CurrentBackground().pixel);
+        } else {
+            ReleaseCanvas(larger);
+        }
+    }
+    // Without the larger canvas the screen shows what the old one holds.
+    canvas.shownWidth = std::min(width, canvas.width);
+    canvas.shownHeight = std::min(height, canvas.height);
+    return grown;
 }

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "drawing/tools.h"
 #include "drawing/background.h"
 #include "drawing/dirty_rect.h"
@@ -44,8 +46,16 @@ void EraseAllAsAction();
 void UndoOnOverlay(HWND overlay);
 void RedoOnOverlay(HWND overlay);
 
-// Makes the canvas anew at a new size, the drawing kept where it was and the
-// background under the ink where the screen grew, and the history follows; an open
-// stroke ends first on the old canvas. Where the new canvas cannot be made,
-// both keep the old size, and false.
+// Follows the screen to a new size; an open stroke ends first. A screen
+// larger than any before makes the canvas anew at the larger of each side,
+// the drawing kept where it was and the background under the ink where it
+// grew, and the history follows. A smaller one only shows less of the
+// canvas: the ink beyond stays, to show again when the screen grows back.
+// Where a larger canvas cannot be made, both keep the old size, the screen
+// shows what fits of it, and false.
 bool ResizeCanvasAndHistory(int width, int height);
+
+// The clip for a first drawing on the canvas: the part the screen shows,
+// where that is less than the whole canvas; none where it is all of it.
+// The history's replays cut the same way.
+std::optional<RECT> ShownCut();

@@ -12,6 +12,8 @@ Canvas CreateCanvas(int width, int height) {
     Canvas canvas = {};
     canvas.width = width;
     canvas.height = height;
+    canvas.shownWidth = width;
+    canvas.shownHeight = height;
     WindowDc screen(nullptr);
     canvas.dc = CreateCompatibleDC(screen);
 
@@ -167,11 +169,13 @@ FARPROC User32Function(const char* name) {
     return user32 ? GetProcAddress(user32, name) : nullptr;
 }
 
-// The canvas keeps the size it was made with; never hand the window manager
-// more than it holds, or the whole update would be refused.
+// The part of the canvas the screen shows, and never more than the screen:
+// a screen that changed and is yet to be followed gets no overlay beyond
+// its edges, and the window manager never more than the canvas holds, or
+// the whole update would be refused.
 SIZE PresentedSize() {
-    return {std::min(GetSystemMetrics(SM_CXSCREEN), gApp.canvas.width),
-            std::min(GetSystemMetrics(SM_CYSCREEN), gApp.canvas.height)};
+    return {std::min(GetSystemMetrics(SM_CXSCREEN), gApp.canvas.shownWidth),
+            std::min(GetSystemMetrics(SM_CYSCREEN), gApp.canvas.shownHeight)};
 }
 
 }  // namespace
@@ -201,11 +205,11 @@ void PresentCanvasRect(HWND overlay, const CanvasRect& dirty) {
         return;
     }
     // The window keeps the size of its last whole present. While that is
-    // the canvas's, the part fits it; otherwise (the screen changed, or the
-    // canvas could not follow it) the whole canvas goes, at the screen's
-    // size. Reading the screen's size here instead would cost a fifth of a
-    // small segment under Wine.
-    SIZE size = {gApp.canvas.width, gApp.canvas.height};
+    // the part of the canvas shown, the dirty part fits it; otherwise (the
+    // screen changed, or the canvas could not follow it) the whole shown
+    // part goes, at the screen's size. Reading the screen's size here
+    // instead would cost a fifth of a small segment under Wine.
+    SIZE size = {gApp.canvas.shownWidth, gApp.canvas.shownHeight};
     RECT window = {};
     GetWindowRect(overlay, &window);
     if (window.left != 0 || window.top != 0 || window.right != size.cx ||

@@ -50,11 +50,13 @@ constexpr DWORD kBackdropPixel = kStartTintPixel;
 UpdateLayeredWindowFn ResolveUpdateLayeredWindow();
 UpdateLayeredWindowIndirectFn ResolveUpdateLayeredWindowIndirect();
 
-// Hands the whole canvas to the window manager and puts the overlay at the
-// screen origin with the screen's size.
+// Hands the part of the canvas the screen shows, all of it unless the
+// screen is smaller than it has been, to the window manager and puts the
+// overlay at the screen origin with the screen's size.
 void PresentCanvas(HWND overlay);
 
 // The same, but the window manager takes only the given part of the canvas
-// anew; the rest of the overlay keeps what it showed. An empty part presents
-// nothing. Without the indirect update the whole canvas goes.
+// anew, cut to what shows; the rest of the overlay keeps what it showed. An
+// empty part presents nothing. Without the indirect update the whole shown
+// part goes.
 void PresentCanvasRect(HWND overlay, const CanvasRect& dirty);

@@ -84,10 +84,12 @@ INT_PTR OnCommand(HWND overlay, WORD command) {
     return 0;
 }
 
-// A screen of another size: the canvas follows it at once, so a press
+// A screen of another size: the overlay follows it at once, so a press
 // anywhere on the new screen draws and none falls through beyond the old
-// one. The one place where the canvas is replaced while the program runs.
-// Where the new canvas cannot be made, the old one stays, with its history.
+// one. A larger screen than any before grows the canvas, the one place
+// where it is replaced while the program runs; a smaller one shows less of
+// it and keeps the rest. Where a larger canvas cannot be made, the old one
+// stays, with its history.
 INT_PTR OnDisplayChange(HWND overlay) {
     ResizeCanvasAndHistory(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     PresentCanvas(overlay);

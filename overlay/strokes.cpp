@@ -1,5 +1,7 @@
 #include "overlay/strokes.h"
 
+#include <optional>
+
 #include "state/app_state.h"
 #include "capture/capture.h"
 #include "overlay/canvas.h"
@@ -77,7 +79,10 @@ INT_PTR OnOverlayMouseMove(HWND overlay, WPARAM keyFlags) {
         return 0;
     }
     StrokePen stroke = StrokePenFor(gApp.toolMode, gApp.colourIndex, gApp.dpi);
-    DrawStrokeSegment(gApp.canvas, current, gApp.lastPoint, stroke, nullptr);
+    // Nothing beyond a screen smaller than the canvas: the ink kept there
+    // stays as it was until the screen grows back.
+    std::optional<RECT> cut = ShownCut();
+    DrawStrokeSegment(gApp.canvas, current, gApp.lastPoint, stroke, cut ? &*cut : nullptr);
     ExtendStrokeAction(current, stroke);
     // Only what the segment can have changed goes to the window manager, so
     // a move costs what the stroke covers, not what the screen holds.

@@ -10,9 +10,13 @@
 #include "drawing/tools.h"
 #include "drawing/history.h"
 
-// The screen-sized off-screen picture of the overlay: a memory DC holding a
-// 32-bit top-down DIB section, so the layered update gets premultiplied
-// 32-bit pixels whatever the display depth, and its bits can be reached.
+// The off-screen picture of the overlay: a memory DC holding a 32-bit
+// top-down DIB section, so the layered update gets premultiplied 32-bit
+// pixels whatever the display depth, and its bits can be reached. It has
+// the largest size the screen has had in this run; the screen shows its
+// top-left `shownWidth` x `shownHeight` pixels, and while it is smaller
+// (a projector duplicating the screen, say) the rest keeps the ink it holds
+// until the screen grows again.
 struct Canvas {
     HDC dc;
     HBITMAP bitmap;
@@ -20,6 +24,8 @@ struct Canvas {
     void* bits;
     int width;
     int height;
+    int shownWidth;
+    int shownHeight;
 };
 
 using UpdateLayeredWindowFn = BOOL(WINAPI*)(HWND, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF,

@@ -383,7 +383,8 @@ def test_size_changes_while_running_keep_strokes_drawing_and_captures(screen):
             assert faint == [], 'strokes missing from the %dx%d capture: %s' % (w, h, faint)
 
         # Undo reaches back across both changes: the strokes drawn on the
-        # larger screen go as the smaller one cut them, and all come back.
+        # larger screen go, as much of them as the smaller one shows, and
+        # all come back.
         w, h = SIZES[-1]
         toolbar = s.probe.window(bar.hwnd).rect
 
@@ -394,8 +395,8 @@ def test_size_changes_while_running_keep_strokes_drawing_and_captures(screen):
         drawn = picture('before-undo')
         # The newest first (the click that makes the overlay active leaves
         # no mark and is no step): the long and the corner stroke of the
-        # 800x600 screen, the one over the window beneath (cut away), then
-        # the long one of the 1280x1024 screen.
+        # 800x600 screen, the one over the window beneath (kept beyond the
+        # smaller screen, unseen), then the long one of the 1280x1024 screen.
         gone = [(w // 2, 250), (w - 40, h - 10), None, (w // 2, 200)]
         s.click(w // 3, h // 2 + 50)
         for at in gone:
@@ -419,3 +420,68 @@ def test_size_changes_while_running_keep_strokes_drawing_and_captures(screen):
     zt.wait_for(lambda: s.probe.display()[:2] == SIZES[0], 5, what='the larger screen again')
     s.click(1160, 890)
     assert zt.wait_for(beneath.downs, 5, what='control press logged') == [(1160, 890)]
+
+
+# A projector that duplicates the screen shrinks it for a lesson.
+PROJECTOR = (800, 600)
+
+
+def _screen_of(s, ov, w, h):
+    """Changes the screen to w x h and waits for the overlay to cover it."""
+    s.move(200, 150)
+    s.probe.resize(w, h)
+    zt.wait_for(lambda: s.probe.display()[:2] == (w, h), 5, what='screen of %dx%d' % (w, h))
+    zt.wait_for(lambda: s.probe.window(ov.hwnd).rect == (0, 0, w, h), 5,
+                what='overlay over the %dx%d screen' % (w, h))
+
+
+def _middle(stroke):
+    (ax, ay), (bx, by) = stroke
+    return (ax + bx) // 2, (ay + by) // 2
+
+
+@pytest.mark.parametrize('screen_session', [RESIZE], indirect=True, ids=['resize'])
+def test_ink_beyond_a_smaller_screen_comes_back_with_its_undo_steps(screen):
+    s = screen
+    w, h = RESIZE.width, RESIZE.height
+    # Another test of the session may have left another size.
+    s.probe.resize(w, h)
+    zt.wait_for(lambda: s.probe.display()[:2] == (w, h), 5, what='screen of %dx%d' % (w, h))
+    shots = s.workdir('shots')
+    with s.app(config=config(('autosave', '0'), ('quitsave', '0'), path=zt.winpath(shots))) as app:
+        ov = app.overlay()
+        # Beyond the projector's 800x600, and within it; above the toolbar.
+        beyond = ((850, 620), (1000, 620))
+        within = ((100, 250), (400, 250))
+        on_projector = ((100, 450), (400, 450))
+        for stroke in (beyond, within):
+            _drag(s, _line(*stroke, step=30))
+            zt.wait_for(lambda: s.probe.pixel(*_middle(stroke)) == PEN, 10, what='stroke %s drawn' % (stroke,))
+
+        _screen_of(s, ov, *PROJECTOR)
+        assert s.probe.pixel(*_middle(within)) == PEN, 'the stroke within the smaller screen went'
+        _drag(s, _line(*on_projector, step=30))
+        zt.wait_for(lambda: s.probe.pixel(*_middle(on_projector)) == PEN, 10,
+                    what='stroke drawn on the %dx%d screen' % PROJECTOR)
+
+        _screen_of(s, ov, w, h)
+        strokes = [beyond, within, on_projector]
+        marks = [p for a, b in strokes for p in (a, _middle((a, b)), (b[0] - 2, b[1]))]
+        zt.wait_for(lambda: [s.probe.pixel(*p) for p in marks] == [PEN] * len(marks), 5,
+                    what='all three strokes shown on the %dx%d screen again' % (w, h))
+        s.screenshot('grown-back')
+
+        # The click that makes the overlay active leaves no mark and is no
+        # step; then each undo takes one stroke back, the newest first.
+        s.click(w // 3, h // 2 + 100)
+        for i, gone in enumerate(reversed(strokes)):
+            s.key('ctrl+z')
+            zt.wait_for(lambda: zt.near(s.probe.pixel(*_middle(gone)), TINT[24]), 5,
+                        what='undo %d took back the stroke %s' % (i + 1, gone))
+            left = strokes[:len(strokes) - 1 - i]
+            assert [s.probe.pixel(*_middle(k)) for k in left] == [PEN] * len(left), \
+                'undo %d took back more than one stroke' % (i + 1)
+        s.screenshot('undone')
+
+        s.probe.post(app.window(title='Zintora v1.0').hwnd, WM_COMMAND, EXIT, 0)
+        assert app.wait_exit(20) == 0

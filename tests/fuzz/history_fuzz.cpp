@@ -1,9 +1,12 @@
 // The history against a plain model that keeps a whole copy of the canvas
 // and its background for every state: strokes, erase drags, clears, changes
-// of view, erasures of all ink, undos, redos and size changes, on a
-// canvas small enough that the patches' budget of one canvas fills after a
-// few strokes, so patches are let go, undos and redos draw again, and past
-// the depth old actions fold into the base.
+// of view, erasures of all ink, undos, redos and changes of the screen's
+// size, on a canvas small enough that the patches' budget of one canvas
+// fills after a few strokes, so patches are let go, undos and redos draw
+// again, and past the depth old actions fold into the base. The canvas keeps
+// the largest size the screen has had; strokes, shapes and erasures draw
+// only on the part the screen shows, while clears, views and erasures of all
+// ink take the whole canvas.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -43,10 +46,10 @@ uint32_t Blend(uint32_t source, uint32_t destination, int shift, uint32_t alpha)
 // replay over the wrong pixels, or a replay twice, gives other bytes.
 class SquarePainter final : public ActionPainter {
 public:
-    SquarePainter(Picture& canvas, int& width, int& height)
-        : canvas_(canvas), width_(width), height_(height) {}
+    SquarePainter(Picture& canvas, int& width, int& height, const CanvasPoint& shown)
+        : canvas_(canvas), width_(width), height_(height), shown_(shown) {}
 
-    PixelView View() { return {canvas_.data(), width_, height_}; }
+    PixelView View() { return {canvas_.data(), width_, height_, shown_.x, shown_.y}; }
 
     void Paint(const Action& action) override {
         int clipWidth = std::min(action.clipWidth, width_);
@@ -63,9 +66,10 @@ public:
         }
     }
 
-    // A segment as the move handler draws it, with nothing cut but the canvas.
+    // A segment as the move handler draws it, with nothing cut but what the
+    // screen shows.
     void Segment(CanvasPoint from, CanvasPoint to, const StrokePen& pen) {
-        Segment(from, to, pen, width_, height_);
+        Segment(from, to, pen, shown_.x, shown_.y);
     }
 
 private:
@@ -114,16 +118,17 @@ private:
     Picture& canvas_;
     int& width_;
     int& height_;
+    const CanvasPoint& shown_;
 };
 
-Picture Cropped(const Picture& picture, int width, int height, int newWidth, int newHeight,
-                uint32_t fill) {
-    Picture cropped(size_t(newWidth) * size_t(newHeight), fill);
-    for (int y = 0; y < std::min(height, newHeight); ++y) {
-        std::copy_n(picture.begin() + y * width, std::min(width, newWidth),
-                    cropped.begin() + y * newWidth);
+// The picture at a size no smaller on either side, `fill` where it grew.
+Picture Grown(const Picture& picture, int width, int height, int newWidth, int newHeight,
+              uint32_t fill) {
+    Picture grown(size_t(newWidth) * size_t(newHeight), fill);
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(picture.begin() + y * width, width, grown.begin() + y * newWidth);
     }
-    return cropped;
+    return grown;
 }
 
 enum class Step {
@@ -147,8 +152,8 @@ constexpr Step kEverydaySteps[] = {
     Step::Clear,  Step::Erase,    Step::Erase,  Step::Board,    Step::EraseAll, Step::Undo,
     Step::Undo,   Step::Undo,     Step::Redo,   Step::Redo,     Step::Redo};
 
-// Size changes are rare: each crops every state of the model, and as often
-// as the other steps they took most of a run's time.
+// Size changes are rare: a growth copies every state of the model, and as
+// often as the other steps they took most of a run's time.
 Step NextStep(FuzzedDataProvider& input) {
     uint8_t byte = input.ConsumeIntegral<uint8_t>();
     if (byte >= 252) {
@@ -164,8 +169,9 @@ public:
         : history_(0),
           width_(kStartWidth),
           height_(kStartHeight),
+          screen_{kStartWidth, kStartHeight},
           canvas_(size_t(width_) * size_t(height_), kStartTintPixel),
-          painter_(canvas_, width_, height_),
+          painter_(canvas_, width_, height_, screen_),
           states_{canvas_},
           backgrounds_{Background{}} {}
 
@@ -184,6 +190,7 @@ public:
                 case Step::Clear:
                     EndOpenStroke();
                     history_.Clear(painter_.View(), painter_);
+                    ExpectFilled(kCleared);
                     NewState(BackgroundOf(BoardView::Desktop));
                     break;
                 case Step::Erase:
@@ -228,8 +235,9 @@ public:
                            input.ConsumeIntegralInRange(1, kLargestHeight));
                     break;
                 case Step::ResizeBack:
-                    // Back to the start's size, so drawings cut by a smaller
-                    // canvas are drawn again on a larger one.
+                    // Back to the start's size, so the ink beyond a smaller
+                    // screen shows again, and is drawn again by replays on a
+                    // canvas that has grown since.
                     Resize(kStartWidth, kStartHeight);
                     break;
             }
@@ -265,7 +273,7 @@ private:
         EndOpenStroke();
         Seeded seeded{input.ConsumeIntegral<uint16_t>()};
         for (int i = 0; i < 12; ++i) {
-            DrawStroke({seeded(-6, width_ + 6), seeded(-6, height_ + 6)}, seeded);
+            DrawStroke({seeded(-6, screen_.x + 6), seeded(-6, screen_.y + 6)}, seeded);
             history_.CloseStroke(painter_.View(), painter_);
             NewState();
         }
@@ -304,14 +312,15 @@ private:
         int tip = input.ConsumeIntegralInRange(1, 12);
         Picture expected = canvas_;
         uint32_t background = Shown().pixel;
-        EraseSegment(expected.data(), width_, height_, at, at, tip, background, width_, height_);
+        EraseSegment(expected.data(), width_, height_, at, at, tip, background, screen_.x,
+                     screen_.y);
         history_.OpenErase(painter_.View(), painter_, at, tip);
         int segments = input.ConsumeIntegralInRange(0, 5);
         for (int i = 0; i < segments; ++i) {
             CanvasPoint to = {at.x + input.ConsumeIntegralInRange(-12, 12),
                               at.y + input.ConsumeIntegralInRange(-12, 12)};
-            EraseSegment(expected.data(), width_, height_, at, to, tip, background, width_,
-                         height_);
+            EraseSegment(expected.data(), width_, height_, at, to, tip, background, screen_.x,
+                         screen_.y);
             history_.ExtendErase(painter_.View(), to);
             at = to;
         }
@@ -334,9 +343,12 @@ private:
 
     const Background& Shown() const { return backgrounds_[shown_]; }
 
+    // On the screen or a little beyond its edges, as a drag beyond the
+    // screen is read; where the screen is smaller than the canvas, that is
+    // over the ink kept beyond it, which must stay as it is.
     CanvasPoint Point(FuzzedDataProvider& input) {
-        return {input.ConsumeIntegralInRange(-6, width_ + 6),
-                input.ConsumeIntegralInRange(-6, height_ + 6)};
+        return {input.ConsumeIntegralInRange(-6, screen_.x + 6),
+                input.ConsumeIntegralInRange(-6, screen_.y + 6)};
     }
 
     // The history ends a stroke left open itself at the next step; the model
@@ -348,23 +360,28 @@ private:
         }
     }
 
-    // The caller of a size change ends an open stroke while the canvas still
-    // has its old size.
+    // The caller of a size change ends an open stroke while the screen
+    // still has its old size. The canvas takes the larger of each side and
+    // never shrinks; what it grows by holds the background current at the
+    // change, in every state alike.
     void Resize(int width, int height) {
         if (open_) {
             history_.CloseStroke(painter_.View(), painter_);
             EndOpenStroke();
         }
-        // What the canvas grows by holds the background current at the
-        // change, in every state alike.
-        uint32_t fill = Shown().pixel;
-        history_.Resize(width, height);
-        for (Picture& state : states_) {
-            state = Cropped(state, width_, height_, width, height, fill);
+        int keptWidth = std::max(width, width_);
+        int keptHeight = std::max(height, height_);
+        if (keptWidth != width_ || keptHeight != height_) {
+            uint32_t fill = Shown().pixel;
+            history_.Grow(keptWidth, keptHeight);
+            for (Picture& state : states_) {
+                state = Grown(state, width_, height_, keptWidth, keptHeight, fill);
+            }
+            canvas_ = Grown(canvas_, width_, height_, keptWidth, keptHeight, fill);
+            width_ = keptWidth;
+            height_ = keptHeight;
         }
-        canvas_ = Cropped(canvas_, width_, height_, width, height, fill);
-        width_ = width;
-        height_ = height;
+        screen_ = {width, height};
     }
 
     // An action that changed no pixel and no background is none: the state
@@ -404,6 +421,8 @@ private:
     History history_;
     int width_;
     int height_;
+    // The part of the canvas the screen shows.
+    CanvasPoint screen_;
     Picture canvas_;
     SquarePainter painter_;
     std::deque<Picture> states_;

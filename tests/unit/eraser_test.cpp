@@ -176,7 +176,7 @@ public:
 // board's colour everywhere: the eraser's pixel changes with it.
 TEST(History, AChangeOfViewThatChangesNoPixelIsStillAStep) {
     std::vector<uint32_t> canvas(4 * 3, kWhiteBoardPixel);
-    PixelView view = {canvas.data(), 4, 3};
+    PixelView view = {canvas.data(), 4, 3, 4, 3};
     NoPainter painter;
     const Background whiteDesktop = {BoardView::Desktop, kWhiteBoardPixel};
     History history(History::kPatchBudgetFloor, whiteDesktop);

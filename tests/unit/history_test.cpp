@@ -44,12 +44,17 @@ void PaintShape(PixelView canvas, const Action& shape, int clipWidth, int clipHe
     PaintStep(canvas, to, clipWidth, clipHeight);
 }
 
+// The screen shows the whole canvas unless `shown` says less.
 class FakePainter final : public ActionPainter {
 public:
-    explicit FakePainter(std::vector<uint32_t>& canvas, int& width, int& height)
-        : canvas_(canvas), width_(width), height_(height) {}
+    explicit FakePainter(std::vector<uint32_t>& canvas, int& width, int& height,
+                         const CanvasPoint* shown = nullptr)
+        : canvas_(canvas), width_(width), height_(height), shown_(shown) {}
 
-    PixelView View() { return {canvas_.data(), width_, height_}; }
+    PixelView View() {
+        return {canvas_.data(), width_, height_, shown_ ? shown_->x : width_,
+                shown_ ? shown_->y : height_};
+    }
 
     void Paint(const Action& action) override {
         ++paints;
@@ -79,15 +84,20 @@ private:
     std::vector<uint32_t>& canvas_;
     int& width_;
     int& height_;
+    const CanvasPoint* shown_;
 };
 
 // The history beside a plain model of it: every state the canvas has been
 // in, which of them the canvas should show, and how many steps back and
-// forward the user may go.
+// forward the user may go. The canvas keeps the largest size the screen has
+// had; strokes, shapes and erasures draw only on the part the screen shows.
 class Script {
 public:
     Script(int width, int height, bool noisyBackdrop)
-        : width_(width), height_(height), painter_(canvas_, width_, height_) {
+        : width_(width),
+          height_(height),
+          screen_{width, height},
+          painter_(canvas_, width_, height_, &screen_) {
         canvas_.assign(size_t(width) * size_t(height), kTint);
         if (noisyBackdrop) {
             for (size_t i = 0; i < canvas_.size(); ++i) {
@@ -105,7 +115,7 @@ public:
     // shape left open), "C1" (a clear), "X2" (two erase drags), "T1" (an
     // erase tap), "W1" and "K1" (the white and the black board's key), "A1"
     // (an erase of all ink), "U3" (three undos), "R2" (two redos),
-    // "Z40x30" (the canvas's new size), checking after each.
+    // "Z40x30" (the screen's new size), checking after each.
     void Run(const std::string& words) {
         std::istringstream in(words);
         std::string word;
@@ -168,7 +178,10 @@ private:
                 Shape(3, Ending::LeftOpen);
                 break;
             case 'C':
+                // The whole canvas, also beyond a screen smaller than it.
                 history.Clear(painter_.View(), painter_);
+                ASSERT_TRUE(std::all_of(canvas_.begin(), canvas_.end(),
+                                        [](uint32_t pixel) { return pixel == kCleared; }));
                 NewState(BackgroundOf(BoardView::Desktop));
                 break;
             case 'X':
@@ -219,13 +232,13 @@ private:
     // move handler draws it; crossing strokes overlap.
     void Stroke(int segments, bool leaveOpen) {
         static constexpr int kWidths[] = {1, 5, 15};
-        CanvasPoint at = {int(Next() % uint32_t(width_)), int(Next() % uint32_t(height_))};
+        CanvasPoint at = {int(Next() % uint32_t(screen_.x)), int(Next() % uint32_t(screen_.y))};
         history.OpenStroke(painter_.View(), painter_, at);
         for (int i = 0; i < segments; ++i) {
             at = {std::clamp(at.x + int(Next() % 17) - 8, -3, width_ + 3),
                   std::clamp(at.y + int(Next() % 17) - 8, -3, height_ + 3)};
             StrokePen pen = {0x78000000u | (Next() & 0xFFFFFF), kWidths[Next() % 3]};
-            PaintStep(painter_.View(), {at, pen}, width_, height_);
+            PaintStep(painter_.View(), {at, pen}, screen_.x, screen_.y);
             history.ExtendStroke(at, pen);
         }
         if (leaveOpen) {
@@ -241,14 +254,15 @@ private:
     void Erase(int segments) {
         int tip = Next() % 2 ? 9 : 16;
         uint32_t background = backgrounds_[shown_].pixel;
-        CanvasPoint at = {int(Next() % uint32_t(width_)), int(Next() % uint32_t(height_))};
+        CanvasPoint at = {int(Next() % uint32_t(screen_.x)), int(Next() % uint32_t(screen_.y))};
         std::vector<uint32_t> expected = canvas_;
-        EraseSegment(expected.data(), width_, height_, at, at, tip, background, width_, height_);
+        EraseSegment(expected.data(), width_, height_, at, at, tip, background, screen_.x,
+                     screen_.y);
         history.OpenErase(painter_.View(), painter_, at, tip);
         for (int i = 0; i < segments; ++i) {
             CanvasPoint to = {at.x + int(Next() % 31) - 15, at.y + int(Next() % 31) - 15};
-            EraseSegment(expected.data(), width_, height_, at, to, tip, background, width_,
-                         height_);
+            EraseSegment(expected.data(), width_, height_, at, to, tip, background, screen_.x,
+                         screen_.y);
             history.ExtendErase(painter_.View(), to);
             at = to;
         }
@@ -265,7 +279,7 @@ private:
         history.OpenStroke(painter_.View(), painter_, {0, -5});
         for (int x = 4; x < width_; x += 4) {
             StrokePen pen = {0x78FF0000u, 5};
-            PaintStep(painter_.View(), {{x, -5}, pen}, width_, height_);
+            PaintStep(painter_.View(), {{x, -5}, pen}, screen_.x, screen_.y);
             history.ExtendStroke({x, -5}, pen);
         }
         history.CloseStroke(painter_.View(), painter_);
@@ -279,7 +293,7 @@ private:
     // it, and the part said to have changed must hold every changed pixel.
     void Shape(int drags, Ending ending) {
         static constexpr int kWidths[] = {1, 5, 15};
-        CanvasPoint at = {int(Next() % uint32_t(width_)), int(Next() % uint32_t(height_))};
+        CanvasPoint at = {int(Next() % uint32_t(screen_.x)), int(Next() % uint32_t(screen_.y))};
         StrokePen pen = {0x78000000u | (Next() & 0xFFFFFF), kWidths[Next() % 3]};
         Action figure;
         figure.kind = ActionKind::Shape;
@@ -300,7 +314,8 @@ private:
             std::vector<uint32_t> before = canvas_;
             CanvasRect changed = history.DragShape(painter_.View(), painter_, to);
             std::vector<uint32_t> expected = pressed;
-            PaintShape({expected.data(), width_, height_}, figure, width_, height_);
+            PaintShape({expected.data(), width_, height_, width_, height_}, figure, screen_.x,
+                       screen_.y);
             ASSERT_EQ(canvas_, expected) << "drag " << i;
             for (int y = 0; y < height_; ++y) {
                 for (int x = 0; x < width_; ++x) {
@@ -337,26 +352,30 @@ private:
         undone_ = 0;
     }
 
+    // The canvas grows to the larger of each side and never shrinks.
     void Resize(int width, int height) {
-        history.Resize(width, height);
+        int keptWidth = std::max(width, width_);
+        int keptHeight = std::max(height, height_);
+        history.Grow(keptWidth, keptHeight);
         for (std::vector<uint32_t>& state : states_) {
-            state = Cropped(state, width, height);
+            state = Grown(state, keptWidth, keptHeight);
         }
-        canvas_ = Cropped(canvas_, width, height);
-        width_ = width;
-        height_ = height;
+        canvas_ = Grown(canvas_, keptWidth, keptHeight);
+        width_ = keptWidth;
+        height_ = keptHeight;
+        screen_ = {width, height};
     }
 
     // What the canvas grows by holds the background current at the change,
     // in every state alike.
-    std::vector<uint32_t> Cropped(const std::vector<uint32_t>& picture, int width, int height) {
-        std::vector<uint32_t> cropped(size_t(width) * size_t(height), backgrounds_[shown_].pixel);
-        for (int y = 0; y < std::min(height, height_); ++y) {
-            for (int x = 0; x < std::min(width, width_); ++x) {
-                cropped[y * width + x] = picture[y * width_ + x];
+    std::vector<uint32_t> Grown(const std::vector<uint32_t>& picture, int width, int height) {
+        std::vector<uint32_t> grown(size_t(width) * size_t(height), backgrounds_[shown_].pixel);
+        for (int y = 0; y < height_; ++y) {
+            for (int x = 0; x < width_; ++x) {
+                grown[y * width + x] = picture[y * width_ + x];
             }
         }
-        return cropped;
+        return grown;
     }
 
     void Check(const std::string& where) {
@@ -382,6 +401,8 @@ private:
 
     int width_;
     int height_;
+    // The part of the canvas the screen shows.
+    CanvasPoint screen_;
     std::vector<uint32_t> canvas_;
     FakePainter painter_;
     std::vector<std::vector<uint32_t>> states_;
@@ -514,23 +535,35 @@ TEST(History, AnUndoWithoutItsPatchGivesTheOthersTheirsBack) {
     EXPECT_GT(slowUndos, 0);
 }
 
-TEST(History, FollowsTheCanvasToAnotherSize) {
+// A projector that duplicates the screen shrinks it for a lesson: the ink
+// beyond the smaller screen, and its undo and redo, must come back with the
+// larger screen exactly.
+TEST(History, KeepsTheLargestCanvasTheScreenHasHad) {
     struct Case {
         const char* rule;
         bool noisyBackdrop;
         const char* words;
     } cases[] = {
-        {"a smaller canvas cuts what lay outside", false, "S8 U2 Z40x30 U3 R5 S2 U10 R10"},
-        {"a replay after the canvas grew back stays cut", false, "S8 U4 Z30x20 Z64x48 R4 U8 R8"},
-        {"actions after the growth use the whole canvas", false, "S6 Z30x20 Z64x48 S6 C1 U13 R13"},
-        {"a clear shrunk and grown clears only where it lived", false,
-         "S4 C1 U1 Z20x20 Z64x48 R1 U1"},
+        {"ink beyond a smaller screen comes back when it grows back", false,
+         "S8 Z30x20 Z64x48 U8 R8"},
+        {"undo and redo on a smaller screen reach the ink beyond it", false,
+         "S8 U2 Z30x20 U3 R5 Z64x48 U8 R8"},
+        {"strokes, shapes and erasures on a smaller screen draw only on it", true,
+         "S6 Z30x20 S6 G3 X3 T1 E1 U4 R4 Z64x48 U19 R19"},
+        {"a clear on a smaller screen clears the whole canvas, undone whole", false,
+         "S6 Z30x20 C1 S2 Z64x48 U3 R3 U3"},
+        {"a board and an erase-all on a smaller screen fill the whole canvas", false,
+         "S4 Z30x20 W1 S2 A1 K1 S1 Z64x48 U6 R6"},
+        {"a screen larger one way and smaller the other keeps the larger of each", false,
+         "S5 Z80x30 S5 Z50x60 S5 Z64x48 U15 R15"},
+        {"a growth beyond the largest size takes the current background", false,
+         "S3 W1 S2 Z80x60 S4 X3 U3 Z70x70 R2 U8 R8"},
+        {"a growth beyond, with the screen smaller in between", false,
+         "S4 Z30x20 S2 K1 S1 Z90x50 S3 U11 R11"},
         {"folds go on after a change", false, "S90 Z50x40 S20 U100 R100"},
-        {"the base follows for the undos without patches", true, "S40 Z50x40 Z60x45 S10 U50 R50"},
-        {"a size change with nothing recorded yet", false, "Z50x40 S3 U3 R3"},
-        {"a board grows by its own colour", false, "S3 W1 S2 Z80x60 S4 X3 U3 Z70x70 R2 U8 R8"},
-        {"a view changed on a smaller canvas fills only where it lived", false,
-         "S4 Z30x20 K1 X2 Z64x48 U2 R2 W1 U3 R3"},
+        {"the base follows for the undos without patches", true,
+         "S40 Z50x40 S10 Z70x45 S10 U60 R60"},
+        {"a size change with nothing recorded yet", false, "Z50x40 S3 Z64x48 S3 U6 R6"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
@@ -559,12 +592,6 @@ TEST(Patch, KeepsRunsOfOneOldValueAsOneRun) {
     mixed.ApplyTo(undone.data(), kWidth);
     EXPECT_TRUE(std::equal(before.begin(), before.begin() + 10, undone.begin()));
     EXPECT_EQ(undone[10], kCleared);
-
-    mixed.Crop(6, 1);
-    undone = after;
-    mixed.ApplyTo(undone.data(), kWidth);
-    EXPECT_EQ(undone[5], 7u);
-    EXPECT_EQ(undone[6], kCleared);
 }
 
 }  // namespace

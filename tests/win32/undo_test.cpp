@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "state/app_state.h"
@@ -122,15 +123,18 @@ protected:
     }
 
     // A brush stroke as the move handler draws it: segment by segment, each
-    // a few pixels long, wandering across the canvas and over the others.
+    // a few pixels long, from a press on the screen, wandering across the
+    // canvas and over the others, beyond a smaller screen too.
     void Stroke() {
         StrokePen pen = StrokePenFor(ToolMode::Brush, int(Next() % 30), kReferenceDpi);
-        POINT at = {LONG(Next() % kWidth), LONG(Next() % kHeight)};
+        POINT at = {LONG(Next() % unsigned(gApp.canvas.shownWidth)),
+                    LONG(Next() % unsigned(gApp.canvas.shownHeight))};
         OpenStrokeAction(at);
         for (int i = 0; i < 12; ++i) {
             POINT to = {std::clamp<LONG>(at.x + LONG(Next() % 25) - 12, -5, kWidth + 5),
                         std::clamp<LONG>(at.y + LONG(Next() % 25) - 12, -5, kHeight + 5)};
-            DrawStrokeSegment(gApp.canvas, to, at, pen, nullptr);
+            std::optional<RECT> cut = ShownCut();
+            DrawStrokeSegment(gApp.canvas, to, at, pen, cut ? &*cut : nullptr);
             ExtendStrokeAction(to, pen);
             at = to;
         }
@@ -162,23 +166,26 @@ protected:
         ReleaseCanvas(once);
     }
 
-    // What the display-change handler does to the canvas: kept where it
-    // was, cut where the screen shrank, the backdrop's tint where it grew.
-    void ResizeCanvas(int width, int height) {
+    // What the display-change handler does to the canvas: it keeps the
+    // largest size the screen has had and shows the screen's part of it.
+    void ResizeCanvas(int width, int height, int keptWidth, int keptHeight) {
         ASSERT_TRUE(ResizeCanvasAndHistory(width, height));
-        ASSERT_EQ(gApp.canvas.width, width);
-        ASSERT_EQ(gApp.canvas.height, height);
+        ASSERT_EQ(gApp.canvas.width, keptWidth);
+        ASSERT_EQ(gApp.canvas.height, keptHeight);
+        ASSERT_EQ(gApp.canvas.shownWidth, width);
+        ASSERT_EQ(gApp.canvas.shownHeight, height);
     }
 
-    static Picture Cropped(const Picture& picture, int width, int height, int newWidth,
-                           int newHeight) {
-        Picture cropped(size_t(newWidth) * size_t(newHeight), kBackdropPixel);
-        for (int y = 0; y < std::min(height, newHeight); ++y) {
-            for (int x = 0; x < std::min(width, newWidth); ++x) {
-                cropped[y * newWidth + x] = picture[y * width + x];
+    // The pixels of `picture` (`width` a row) outside its top-left
+    // shownWidth x shownHeight.
+    static Picture Beyond(const Picture& picture, int width, int shownWidth, int shownHeight) {
+        Picture beyond;
+        for (size_t i = 0; i < picture.size(); ++i) {
+            if (int(i % size_t(width)) >= shownWidth || int(i / size_t(width)) >= shownHeight) {
+                beyond.push_back(picture[i]);
             }
         }
-        return cropped;
+        return beyond;
     }
 
     unsigned Next() {
@@ -220,20 +227,47 @@ TEST_F(UndoTest, ShapesComeBackByteForByteAmongStrokesThroughReplays) {
     ExpectEveryStateBackThroughReplays(states);
 }
 
-TEST_F(UndoTest, ReplaysAfterTheScreenShrankAndGrewStayCut) {
+// A projector that duplicates the screen shrinks it for a lesson. While it
+// is small, strokes draw only on what shows, the whole shown part and no
+// more goes to the window manager, undo and redo reach the strokes beyond
+// it, and a clear takes the whole canvas. Grown back, every state comes
+// back byte for byte, through replays drawn with and without the cut.
+TEST_F(UndoTest, InkBeyondASmallerScreenComesBackWithItsUndoSteps) {
+    PresentsToPicture();
     std::vector<Picture> states = {Shown()};
     for (int i = 0; i < 40; ++i) {
         Stroke();
         states.push_back(Shown());
     }
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 5; ++i) {
         UndoOnOverlay(window_);
     }
-    ResizeCanvas(60, 40);
-    ResizeCanvas(kWidth, kHeight);
-    for (Picture& state : states) {
-        state = Cropped(Cropped(state, kWidth, kHeight, 60, 40), 60, 40, kWidth, kHeight);
+    states.resize(36);
+    ResizeCanvas(60, 40, kWidth, kHeight);
+    ASSERT_EQ(Shown(), states[35]) << "the change itself touched the canvas";
+    for (int i = 0; i < 8; ++i) {
+        Stroke();
+        states.push_back(Shown());
+        ASSERT_EQ(Beyond(Shown(), kWidth, 60, 40), Beyond(states[35], kWidth, 60, 40))
+            << "stroke " << i << " on the smaller screen drew beyond it";
     }
+    ClearCanvasAsAction();
+    ASSERT_EQ(Shown(), Picture(size_t(kWidth) * kHeight, kClearedTintPixel))
+        << "the clear left ink beyond the smaller screen";
+    states.push_back(Shown());
+    for (int i = 0; i < 3; ++i) {
+        Stroke();
+        states.push_back(Shown());
+    }
+    for (size_t shown = states.size() - 1; shown > 20;) {
+        UndoOnOverlay(window_);
+        --shown;
+        ASSERT_EQ(Shown(), states[shown]) << "after the undo back to state " << shown;
+        ASSERT_TRUE(lastPresented.right <= 60 && lastPresented.bottom <= 40)
+            << "presented beyond the smaller screen to " << lastPresented.right << ","
+            << lastPresented.bottom;
+    }
+    ResizeCanvas(kWidth, kHeight, kWidth, kHeight);
     ASSERT_EQ(Shown(), states[20]);
     for (size_t shown = 21; shown < states.size(); ++shown) {
         RedoOnOverlay(window_);
