@@ -552,6 +552,13 @@ int cmdMetrics(const std::vector<std::wstring>& a) {
     return kOk;
 }
 
+// One system metric by its index, as GetSystemMetrics gives it.
+int cmdMetric(const std::vector<std::wstring>& a) {
+    need(a, 1, "metric INDEX");
+    line({dec(GetSystemMetrics(static_cast<int>(num(a[0]))))});
+    return kOk;
+}
+
 // Bits per pixel and dots per inch as programs see them: tells whether the
 // X screen's depth and the prefix's LogPixels have reached Wine.
 int cmdDisplay(const std::vector<std::wstring>& a) {
@@ -964,6 +971,14 @@ LRESULT CALLBACK targetProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             }
             return 0;
         }
+        case WM_KEYDOWN:
+            // The virtual key, so a test sees which keys came to the window
+            // beneath rather than to the program above it.
+            if (g_log) {
+                std::fprintf(g_log, "key %u\n", static_cast<unsigned>(wp));
+                std::fflush(g_log);
+            }
+            return 0;
         case WM_TIMER:
             DestroyWindow(h);
             return 0;
@@ -1089,6 +1104,7 @@ const Entry kCommands[] = {
     {L"cursor", cmdCursor},
     {L"workarea", cmdWorkarea},
     {L"metrics", cmdMetrics},
+    {L"metric", cmdMetric},
     {L"display", cmdDisplay},
     {L"monitors", cmdMonitors},
     {L"region", cmdRegion},
@@ -1175,7 +1191,8 @@ int main() {
             "  text HWND |\n"
             "  check HWND | prop HWND NAME | tree HWND |\n"
             "  focus | send HWND MSG WP LP | post HWND MSG WP LP | cursor |\n"
-            "  workarea | metrics | display | monitors | region HWND | client HWND |\n"
+            "  workarea | metrics | metric INDEX | display | monitors |\n"
+            "  region HWND | client HWND |\n"
             "  gui PID | procs | cmdline PID |\n"
             "  target OUTFILE X Y W H | wait-window CLASS|- TITLE|- SECONDS | resize W H |\n"
             "  menu HWND | menu-text HWND TEXT... | clipboard-dib |\n"
