@@ -2,6 +2,7 @@
 
 #include "state/app_state.h"
 #include "app/keys.h"
+#include "overlay/pass_through.h"
 #include "state/run_command.h"
 
 namespace {
@@ -52,7 +53,8 @@ bool FilterKey(const MSG& message, HWND overlay) {
                       KeyHeld(VK_SHIFT),
                       KeyHeld(VK_MENU),
                       (message.lParam & kKeyWasDown) != 0,
-                      GetAncestor(message.hwnd, GA_ROOT) != overlay};
+                      GetAncestor(message.hwnd, GA_ROOT) != overlay,
+                      PassThroughIsOn()};
     if (const KeyBinding* key = DecodeKey(press)) {
         RunCommand({overlay, gApp.toolbar}, {key->command, key->colourIndex});
     }

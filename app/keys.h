@@ -72,6 +72,9 @@ struct KeyPress {
     // The key was already down: an auto-repeat.
     bool repeat;
     bool onToolbar;
+    // The overlay lets the pointer through: the keys belong to the program
+    // beneath, and reach us only where the user has just worked the toolbar.
+    bool passThrough;
 };
 
 constexpr bool Matches(Held rule, bool held) {
@@ -80,6 +83,19 @@ constexpr bool Matches(Held rule, bool held) {
 
 constexpr bool IsLetterKey(unsigned virtualKey) {
     return virtualKey >= 'A' && virtualKey <= 'Z';
+}
+
+// A letter alone is what typing and a presenter's remote send (B blanks a
+// slide show, E is a letter like any other). While the pointer passes
+// through, such a key was meant for the program beneath, so it does nothing
+// here. The chords with Ctrl are deliberate, no remote sends them, and they
+// act on the ink still on the screen: undo, redo, copy and capture go on.
+constexpr bool IsLetterAlone(const KeyBinding& key) {
+    return IsLetterKey(key.virtualKey) && key.ctrl == Held::No;
+}
+
+constexpr bool SilencedByPassThrough(const KeyBinding& key, const KeyPress& press) {
+    return press.passThrough && IsLetterAlone(key);
 }
 
 // The row a press names, whether or not it acts now: a repeat and a
@@ -101,7 +117,8 @@ constexpr const KeyBinding* FindKey(const KeyPress& press) {
 constexpr const KeyBinding* DecodeKey(const KeyPress& press) {
     const KeyBinding* key = FindKey(press);
     if (!key || (press.repeat && !key->repeats) ||
-        (key->window == KeyWindow::ToolbarOnly && !press.onToolbar)) {
+        (key->window == KeyWindow::ToolbarOnly && !press.onToolbar) ||
+        SilencedByPassThrough(*key, press)) {
         return nullptr;
     }
     return key;
@@ -111,11 +128,15 @@ constexpr const KeyBinding* DecodeKey(const KeyPress& press) {
 // character nor beeps: every key of the table, also when it does not act
 // (its auto-repeat), and every letter with Alt or Ctrl, which does nothing
 // here. Alt with a letter would otherwise look for a menu the overlay does
-// not have. The rest (Esc, Alt+F4, Space on a button) keeps its meaning.
+// not have. The rest (Esc, Alt+F4, Space on a button) keeps its meaning. A
+// letter silenced by pass-through is not kept either: it goes on as a key of
+// no command does, and the toolbar's buttons, which have no access keys,
+// ignore it.
 constexpr bool KeepsKey(const KeyPress& press) {
     if (IsLetterKey(press.virtualKey) && (press.alt || press.ctrl)) {
         return true;
     }
     const KeyBinding* key = FindKey(press);
-    return key && (key->window == KeyWindow::Both || press.onToolbar);
+    return key && (key->window == KeyWindow::Both || press.onToolbar) &&
+           !SilencedByPassThrough(*key, press);
 }

@@ -11,6 +11,7 @@ constexpr DWORD kTransitionsForceDisabled = 3;  // DWMWA_TRANSITIONS_FORCEDISABL
 
 using DwmSetWindowAttributeFn = HRESULT(WINAPI*)(HWND, DWORD, const void*, DWORD);
 using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+using GetSystemMetricsForDpiFn = int(WINAPI*)(int, UINT);
 
 FARPROC User32Function(const char* name) {
     HMODULE user32 = GetModuleHandleA("user32.dll");
@@ -49,18 +50,31 @@ const ToolbarLayout* RecordedLayout(HWND toolbar) {
     return reinterpret_cast<const ToolbarLayout*>(GetWindowLongPtrA(toolbar, DWLP_USER));
 }
 
+// The scroll arrow of a maximised window on the primary screen: drawn at
+// that screen's DPI where the system scales per monitor (Windows 10 1607
+// and later); elsewhere the metrics are those of the one system DPI.
+ScrollArrow PrimaryScrollArrow() {
+    auto forDpi = As<GetSystemMetricsForDpiFn>(User32Function("GetSystemMetricsForDpi"));
+    if (forDpi) {
+        auto dpi = static_cast<UINT>(gApp.dpi);
+        return {forDpi(SM_CXVSCROLL, dpi), forDpi(SM_CYVSCROLL, dpi)};
+    }
+    return {GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYVSCROLL)};
+}
+
 }  // namespace
 
-void CutToolbarToScreen(HWND toolbar, ToolbarSlide slide) {
+void CutToolbarWindow(HWND toolbar, ToolbarSlide slide, const ScreenRect& workArea) {
     RECT window = {0, 0, 0, 0};
     GetWindowRect(toolbar, &window);
     int desktopLeft = GetSystemMetrics(SM_XVIRTUALSCREEN);
     int desktopTop = GetSystemMetrics(SM_YVIRTUALSCREEN);
     std::optional<ScreenRect> cut =
-        ToolbarCut(slide, {window.left, window.top, window.right, window.bottom},
-                   {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)},
-                   {desktopLeft, desktopTop, desktopLeft + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                    desktopTop + GetSystemMetrics(SM_CYVIRTUALSCREEN)});
+        ToolbarRegion(slide, {window.left, window.top, window.right, window.bottom},
+                      {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)},
+                      {desktopLeft, desktopTop, desktopLeft + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                       desktopTop + GetSystemMetrics(SM_CYVIRTUALSCREEN)},
+                      workArea, PrimaryScrollArrow());
     // Every hit test places the toolbar; the region changes only when it
     // has to, so a hover does not repaint the frame.
     RECT current = {0, 0, 0, 0};

@@ -8,8 +8,9 @@
 
 // Sets or clears the toolbar's window region after a move to the place of
 // the given slide, so that nothing of it shows or takes the pointer beyond
-// the primary screen.
-void CutToolbarToScreen(HWND toolbar, ToolbarSlide slide);
+// the primary screen, nor, slid out, over the scroll arrow at the lower
+// right of the work area (the primary's, as the platform reports it).
+void CutToolbarWindow(HWND toolbar, ToolbarSlide slide, const ScreenRect& workArea);
 
 // Keeps the toolbar's layout as the dialog manager made it at creation, at
 // the primary screen's DPI, for every later fit.

@@ -107,3 +107,54 @@ constexpr std::optional<ScreenRect> ToolbarCut(ToolbarSlide slide, const ScreenR
     return ScreenRect{onScreen.left - window.left, onScreen.top - window.top,
                       onScreen.right - window.left, onScreen.bottom - window.top};
 }
+
+// The down arrow of a maximised window's vertical scroll bar, as the system
+// draws it at the primary screen's DPI: its size in pixels.
+struct ScrollArrow {
+    int width;   // SM_CXVSCROLL
+    int height;  // SM_CYVSCROLL
+};
+
+// That arrow's square at the lower right corner of the work area on the
+// screen, where the scroll bar of every maximised window ends.
+constexpr ScreenRect ScrollArrowCorner(const ScreenRect& workArea, int screenWidth,
+                                       int screenHeight, const ScrollArrow& arrow) {
+    ScreenRect onScreen = WorkAreaOnScreen(workArea, screenWidth, screenHeight);
+    return {onScreen.right - arrow.width, onScreen.bottom - arrow.height, onScreen.right,
+            onScreen.bottom};
+}
+
+// The toolbar's window region, in window coordinates, or none for the whole
+// window: the cut to the primary screen (ToolbarCut), and, slid out, the
+// strip ends above the scroll arrow's corner where it would lie over it, so
+// a press on the arrow scrolls the window beneath and a pointer resting
+// there does not bring the toolbar in. The strip rests 60 px above the work
+// area's bottom and its window reaches below that bottom, over the taskbar's
+// corner: everything from the arrow's top down goes, in one cut, and the
+// strip keeps a fingertip's height above it. Where the strip does not meet
+// the corner (a taskbar at the right lies between them) nothing more is cut.
+constexpr std::optional<ScreenRect> ToolbarRegion(ToolbarSlide slide, const ScreenRect& window,
+                                                  const ScreenRect& screen,
+                                                  const ScreenRect& desktop,
+                                                  const ScreenRect& workArea,
+                                                  const ScrollArrow& arrow) {
+    std::optional<ScreenRect> cut = ToolbarCut(slide, window, screen, desktop);
+    if (slide == ToolbarSlide::In) {
+        return cut;
+    }
+    ScreenRect kept = window;
+    if (cut) {
+        kept = {window.left + cut->left, window.top + cut->top, window.left + cut->right,
+                window.top + cut->bottom};
+    }
+    ScreenRect corner = ScrollArrowCorner(workArea, screen.right, screen.bottom, arrow);
+    if (Intersection(kept, corner).Empty()) {
+        return cut;
+    }
+    kept.bottom = corner.top;
+    if (kept.Empty()) {
+        return ScreenRect{0, 0, 0, 0};
+    }
+    return ScreenRect{kept.left - window.left, kept.top - window.top, kept.right - window.left,
+                      kept.bottom - window.top};
+}

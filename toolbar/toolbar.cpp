@@ -10,6 +10,7 @@
 #include "state/run_command.h"
 #include "state/window_messages.h"
 #include "drawing/palette.h"
+#include "overlay/pass_through.h"
 #include "toolbar/faces.h"
 #include "toolbar/fit.h"
 #include "toolbar/menu.h"
@@ -227,12 +228,17 @@ void SlideToolbarIn(HWND toolbar) {
 void PlaceToolbar(HWND toolbar, ToolbarSlide slide) {
     RECT window = {0, 0, 0, 0};
     GetWindowRect(toolbar, &window);
-    ScreenPoint place = ToolbarPlace(
-        slide, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), PrimaryWorkArea(),
-        window.right - window.left, gApp.dpi, GetSystemMetrics(SM_MAXIMUMTOUCHES));
+    ScreenRect workArea = PrimaryWorkArea();
+    ScreenPoint place =
+        ToolbarPlace(slide, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), workArea,
+                     window.right - window.left, gApp.dpi, GetSystemMetrics(SM_MAXIMUMTOUCHES));
     gApp.toolbarOut = slide == ToolbarSlide::Out;
-    SetWindowPos(toolbar, HWND_TOPMOST, place.x, place.y, 0, 0, SWP_NOSIZE);
-    CutToolbarToScreen(toolbar, slide);
+    // Each slide activates the toolbar, so the keys reach it wherever the
+    // pointer goes, except while the pointer passes through: the program
+    // beneath keeps the keyboard when the pointer brushes the strip.
+    SetWindowPos(toolbar, HWND_TOPMOST, place.x, place.y, 0, 0,
+                 SWP_NOSIZE | (PassThroughIsOn() ? SWP_NOACTIVATE : 0));
+    CutToolbarWindow(toolbar, slide, workArea);
 }
 
 void CreateToolbar(HWND overlay) {

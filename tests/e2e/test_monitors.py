@@ -21,6 +21,7 @@ from test_settings import BTN_CAPTURE, Bar, config
 TWO = zt.Screen('1920x1080+1280x1024', 1920, 1080, heads=[(1280, 1024)])
 PRIMARY, SECOND = TWO.monitors()
 PARK = (600, 400)
+SM_CYVSCROLL = 20
 
 
 def _window_under_pointer(s):
@@ -101,7 +102,10 @@ def test_slid_out_toolbar_shows_and_takes_the_pointer_only_on_the_primary(screen
         parts = [(left + l, top + t, left + r, top + b) for l, t, r, b in region or whole]
         beyond = [p for p in parts if p[2] > PRIMARY[2] or p[3] > PRIMARY[3]]
         assert parts and beyond == [], 'toolbar %s shows and takes the pointer at %s' % (bar.rect(), parts)
-        assert parts == [(left, top, PRIMARY[2], min(bottom, PRIMARY[3]))], parts
+        # Its foot ends above the down arrow of a maximised window's scroll
+        # bar, at the work area's lower right corner.
+        foot = s.probe.workarea()[3] - s.probe.metric(SM_CYVSCROLL)
+        assert parts == [(left, top, PRIMARY[2], min(bottom, PRIMARY[3], foot))], parts
         # Nothing of it on the second monitor: there the desktop shows, as
         # it does far from the toolbar.
         desktop = shot.px(SECOND[2] - 10, SECOND[3] - 10)

@@ -4,6 +4,7 @@ drag that lasts until the next hit test, and the five faces it shows."""
 import time
 
 import zt
+from test_settings import BTN_CLEAR, config, start
 
 TITLE = 'Zintora v1.0'
 IN, OUT = 225, 3  # distance of the left edge from the screen's right edge
@@ -191,3 +192,37 @@ def test_place_follows_the_work_area_with_a_taskbar(s):
             assert top == work[3] - 60
     finally:
         s.set_mode('plain')
+
+
+
+SM_CXVSCROLL, SM_CYVSCROLL = 2, 20
+
+
+def test_slid_out_the_strip_leaves_the_scroll_arrow_at_the_corner_to_the_window_beneath(s):
+    """A maximised window's scroll bar ends in its down arrow at the work
+    area's lower right corner: a press there reaches that window while the
+    overlay is hidden, and the strip above it still brings the toolbar in."""
+    # Its client area reaches past the corner, so the corner is no frame.
+    # Opened first: Wine stacks a newer X window above the toolbar's.
+    target = s.target(s.width - 400, s.height - 300, 500, 400)
+    target.wait_shown()
+    app, bar = start(s, config(('autosave', '0'), ('quitsave', '0')))
+    with app:
+        overlay = app.overlay().hwnd
+        bar.press(BTN_CLEAR)
+        zt.wait_for(lambda: not s.probe.window(overlay).visible, 10, what='overlay hidden')
+        s.move(*PARK)
+        zt.wait_for(lambda: bar.rect()[0] == s.width - OUT, 10, what='toolbar slid out')
+        arrow = (s.probe.metric(SM_CXVSCROLL), s.probe.metric(SM_CYVSCROLL))
+        _, _, work_right, work_bottom = s.probe.workarea()
+        left, top, right, _ = bar.rect()
+        assert s.probe.region(bar.hwnd) == [(0, 0, right - left, work_bottom - arrow[1] - top)]
+        s.screenshot('slid out over the corner')
+        for point in [(work_right - 1, work_bottom - 1), (work_right - 2, work_bottom - arrow[1])]:
+            s.click(*point)
+            zt.wait_for(lambda: point in target.downs(), 5,
+                        what='the press at %s on the target' % (point,))
+            assert bar.rect()[0] == s.width - OUT, 'the press brought the toolbar in'
+        s.move(s.width - 2, work_bottom - arrow[1] - 1)
+        zt.wait_for(lambda: bar.rect()[0] == bar.home_x, 5,
+                    what='toolbar in from the strip just above the arrow')

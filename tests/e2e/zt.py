@@ -524,6 +524,13 @@ class Target:
             return [tuple(int(v) for v in l.split()[1:3]) for l in _lines(f.read().decode())
                     if l.startswith('down ')]
 
+    def keys(self):
+        """[virtual key, ...]: the WM_KEYDOWN messages it received, in order."""
+        if not os.path.exists(self.log):
+            return []
+        with open(self.log, 'rb') as f:
+            return [int(l.split()[1]) for l in _lines(f.read().decode()) if l.startswith('key ')]
+
     def kill(self):
         if self.proc.poll() is None:
             _killpg(self.proc)
@@ -1064,6 +1071,25 @@ class Session:
 
     def key(self, name):
         self.xdo('key', name)
+
+    # Windows gives the keys to the foreground window. Wine 8 on bare X
+    # gives them to the X window with the X focus, or under the pointer
+    # while the focus is PointerRoot, and moves no X focus to the window it
+    # makes foreground: a window manager would. These two play its part.
+    def focus_foreground(self):
+        """Puts the X focus on the X window of the Windows foreground window,
+        whichever program's it is, so keys land where Windows puts them;
+        returns that window's handle."""
+        hwnd = self.probe.focus().foreground
+        xid = self.probe.prop(hwnd, '__wine_x11_whole_window') if hwnd else 0
+        if not xid:
+            raise AssertionError('no X window for the foreground window 0x%x' % hwnd)
+        self.xdo('windowfocus', xid)
+        return hwnd
+
+    def focus_follows_pointer(self):
+        """The X focus back at PointerRoot, as every test expects it."""
+        _focus_follows_pointer(self.env)
 
     # -- screen
 

@@ -17,10 +17,11 @@ struct Press {
     bool alt = false;
     bool repeat = false;
     bool onToolbar = false;
+    bool passThrough = false;
 };
 
 KeyPress ToKeyPress(const Press& p) {
-    return {p.key, p.ctrl, p.shift, p.alt, p.repeat, p.onToolbar};
+    return {p.key, p.ctrl, p.shift, p.alt, p.repeat, p.onToolbar, p.passThrough};
 }
 
 std::ostream& operator<<(std::ostream& out, const Press& p) {
@@ -34,6 +35,8 @@ std::ostream& operator<<(std::ostream& out, const Press& p) {
     if (p.repeat)
         out << " repeat";
     out << (p.onToolbar ? " on the toolbar" : " on the overlay");
+    if (p.passThrough)
+        out << " passing through";
     return out;
 }
 
@@ -96,6 +99,26 @@ const Row kRows[] = {
     {{kVkEscape}, Command::None, false},
     {{0x73, false, false, true}, Command::None, false},
     {{kVkControl, true}, Command::None, false},
+    // Passing through, the keys are the program's beneath: a letter alone
+    // that still reaches the toolbar neither acts nor is kept from the
+    // dialog manager, on either window, first press or repeat.
+    {{'E', false, false, false, false, true, true}, Command::None, false},
+    {{'B', false, false, false, false, true, true}, Command::None, false},
+    {{'X', false, true, false, false, false, true}, Command::None, false},
+    {{'K', false, false, false, false, true, true}, Command::None, false},
+    {{'R', false, false, false, true, true, true}, Command::None, false},
+    {{'A', false, false, false, false, true, true}, Command::None, false},
+    // The chords and the menu keys go on.
+    {{'Z', true, false, false, false, true, true}, Command::Undo, true},
+    {{'Z', true, true, false, false, true, true}, Command::Redo, true},
+    {{'Y', true, false, false, true, true, true}, Command::Redo, true},
+    {{'C', true, false, false, false, true, true}, Command::CopyToClipboard, true},
+    {{'S', true, false, false, false, true, true}, Command::Capture, true},
+    {{'W', true, false, false, false, true, true}, Command::None, true},
+    {{'W', false, false, true, false, true, true}, Command::None, true},
+    {{kVkApps, false, false, false, false, true, true}, Command::OpenMenu, true},
+    {{kVkF10, false, true, false, false, true, true}, Command::OpenMenu, true},
+    {{kVkEscape, false, false, false, false, true, true}, Command::None, false},
 };
 
 TEST(DecodeKey, EachPressCallsItsCommandOrNone) {

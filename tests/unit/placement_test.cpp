@@ -117,8 +117,8 @@ TEST(SlidOutStrip, WidensForTouchAndFollowsTheDpi) {
                   1920 - c.strip);
         EXPECT_EQ(ToolbarPlace(ToolbarSlide::In, 1920, 1080, work, 224, c.dpi, c.maximumTouches).x,
                   1920 - 225);
-        // Slid out on one monitor the window is not cut, so the whole strip
-        // shows and takes the pointer.
+        // Slid out on one monitor the window is not cut to the screen, so
+        // the whole strip shows (its foot clear of the scroll arrow).
         const ScreenRect screen{0, 0, 1920, 1080};
         EXPECT_FALSE(
             ToolbarCut(ToolbarSlide::Out, {1920 - c.strip, 980, 2220, 1044}, screen, screen));

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <commctrl.h>
+
 #include "state/app_state.h"
 #include "app/key_filter.h"
 #include "tests/win32/stand_in_windows.h"
@@ -41,6 +44,42 @@ TEST(KeyFilter, ColourLettersActOnTheOverlayAndTheToolbarOnlyAndOnce) {
                 : c.dialog == toolbar ? "the toolbar"
                                       : "settings");
     }
+    gApp.colourIndex = 0;
+}
+
+// Counts the key presses that reach a control.
+LRESULT CALLBACK CountKeys(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                           DWORD_PTR count) {
+    if (message == WM_KEYDOWN) {
+        ++*reinterpret_cast<int*>(count);
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+// While the pointer passes through, a letter that reaches the toolbar (the
+// user has just clicked it) chooses nothing and goes on to the button, as a
+// key of no command does.
+TEST(KeyFilter, LettersAloneDoNothingWhileThePointerPassesThrough) {
+    KeyFilter filter;
+    StandInWindows windows;
+    HWND button = CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20,
+                                  windows.toolbar, HMENU(1), nullptr, nullptr);
+    int reached = 0;
+    SetWindowSubclass(button, CountKeys, 0, reinterpret_cast<DWORD_PTR>(&reached));
+    gApp.colourIndex = 0;
+    gApp.passThrough = true;
+    for (WPARAM key : {WPARAM('G'), WPARAM('B')}) {
+        MSG press = {button, WM_KEYDOWN, key, kFirstPress, 0, {0, 0}};
+        IsDialogMessageA(windows.toolbar, &press);
+    }
+    EXPECT_EQ(gApp.colourIndex, 0);
+    EXPECT_EQ(reached, 2) << "a silenced letter was kept from the button";
+    gApp.passThrough = false;
+    MSG press = {button, WM_KEYDOWN, 'G', kFirstPress, 0, {0, 0}};
+    IsDialogMessageA(windows.toolbar, &press);
+    EXPECT_EQ(gApp.colourIndex, 20);
+    EXPECT_EQ(reached, 2) << "a letter of the table reached the button";
+    RemoveWindowSubclass(button, CountKeys, 0);
     gApp.colourIndex = 0;
 }
 

@@ -77,4 +77,20 @@ TEST_F(PassThroughTest, KeepsTheInkAboveTheProgramClickedAndTheToolbarAboveTheIn
     EXPECT_TRUE(Above(toolbar_, program_));
 }
 
+// The keys follow the pointer's work. Turning pass-through on hands them to
+// the program beneath, a window of another process (end to end); the
+// toolbar, kept above the ink meanwhile, does not take them on the way.
+// Turning it off gives them to the overlay again.
+TEST_F(PassThroughTest, TheToolbarTakesNoKeysOnTheWayAndTheOverlayTakesThemBack) {
+    ShowWindow(program_, SW_SHOW);
+    SetForegroundWindow(program_);
+    ASSERT_EQ(GetForegroundWindow(), program_);
+    SetPassThrough(overlay_, true);
+    EXPECT_EQ(GetForegroundWindow(), program_) << "the toolbar took the keys";
+
+    SetPassThrough(overlay_, false);
+    EXPECT_EQ(GetForegroundWindow(), overlay_);
+    EXPECT_EQ(GetActiveWindow(), overlay_);
+}
+
 }  // namespace

@@ -972,6 +972,14 @@ LRESULT CALLBACK targetProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             }
             return 0;
         }
+        case WM_KEYDOWN:
+            // The virtual key, so a test sees which keys came to the window
+            // beneath rather than to the program above it.
+            if (g_log) {
+                std::fprintf(g_log, "key %u\n", static_cast<unsigned>(wp));
+                std::fflush(g_log);
+            }
+            return 0;
         case WM_TIMER:
             DestroyWindow(h);
             return 0;
