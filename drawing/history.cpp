@@ -38,18 +38,6 @@ CanvasRect Intersect(const CanvasRect& a, const CanvasRect& b) {
     return both.Empty() ? CanvasRect{} : both;
 }
 
-// The picture at a size no smaller on either side: kept where it was,
-// `fill` where it grew.
-void GrowPicture(std::vector<uint32_t>& picture, int width, int height, int newWidth, int newHeight,
-                 uint32_t fill) {
-    std::vector<uint32_t> grown(size_t(newWidth) * size_t(newHeight), fill);
-    for (int y = 0; y < height; ++y) {
-        const uint32_t* row = picture.data() + size_t(y) * size_t(width);
-        std::copy(row, row + width, grown.data() + size_t(y) * size_t(newWidth));
-    }
-    picture = std::move(grown);
-}
-
 size_t ActionBytes(const Action& action) {
     return sizeof action + action.steps.capacity() * sizeof(StrokeStep) +
            (action.patch ? action.patch->Bytes() : 0);
@@ -194,6 +182,47 @@ Patch Patch::Exchange(uint32_t* pixels, int width) const {
     return other;
 }
 
+Patch Patch::Uniform(const CanvasRect& area, uint32_t was, uint32_t value) {
+    Patch patch;
+    if (was == value || area.Empty()) {
+        return patch;
+    }
+    int count = area.right - area.left;
+    std::vector<uint32_t> literals(count < kShortestFill ? size_t(count) : 0, was);
+    for (int y = area.top; y < area.bottom; ++y) {
+        if (count >= kShortestFill) {
+            patch.AddFill(area.left, y, was, count);
+        } else {
+            patch.AddLiterals(area.left, y, literals.data(), count);
+        }
+    }
+    patch.Trim();
+    return patch;
+}
+
+uint32_t* Picture::Pixels() {
+    if (uniform_) {
+        std::fill(pixels_.begin(), pixels_.end(), *uniform_);
+        uniform_.reset();
+    }
+    return pixels_.data();
+}
+
+void Picture::Grow(int width, int height, int newWidth, int newHeight, uint32_t fill) {
+    size_t count = size_t(newWidth) * size_t(newHeight);
+    if (uniform_ == fill) {
+        pixels_.resize(count);
+        return;
+    }
+    const uint32_t* old = Pixels();
+    std::vector<uint32_t> grown(count, fill);
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = old + size_t(y) * size_t(width);
+        std::copy(row, row + width, grown.data() + size_t(y) * size_t(newWidth));
+    }
+    pixels_ = std::move(grown);
+}
+
 size_t Patch::Bytes() const {
     return runs_.capacity() * sizeof(Run) + literals_.capacity() * sizeof(uint32_t);
 }
@@ -205,7 +234,7 @@ bool History::Fits(PixelView canvas) const {
 void History::Adopt(PixelView canvas) {
     width_ = canvas.width;
     height_ = canvas.height;
-    shadow_.assign(canvas.pixels, canvas.pixels + size_t(width_) * size_t(height_));
+    shadow_.Assign(canvas.pixels, size_t(width_) * size_t(height_));
     base_ = shadow_;
     done_.clear();
     undone_.clear();
@@ -295,7 +324,7 @@ CanvasRect History::DragShape(PixelView canvas, ActionPainter& painter, CanvasPo
         return {};
     }
     CanvasRect old = open_->area;
-    CopyRect(shadow_.data(), canvas.pixels, width_, old);
+    CopyRect(shadow_.Pixels(), canvas.pixels, width_, old);
     StrokeStep& end = open_->steps.back();
     end.at = to;
     open_->area = Intersect(
@@ -338,7 +367,9 @@ void History::Fill(PixelView canvas, ActionPainter& painter, Background after) {
     // The shadow is the canvas before the fill, and after it every pixel
     // holds one value: the patch is read from the shadow alone, before the
     // canvas is filled, which spares a pass over both whole pictures.
-    Patch patch = Patch::Unlike(shadow_.data(), width_, fill.area, after.pixel);
+    const std::optional<uint32_t>& was = shadow_.Uniform();
+    Patch patch = was ? Patch::Uniform(fill.area, *was, after.pixel)
+                      : Patch::Unlike(shadow_.Pixels(), width_, fill.area, after.pixel);
     Replay(fill, canvas, painter);
     Commit(std::move(fill), std::move(patch), canvas, painter);
 }
@@ -370,7 +401,7 @@ void History::Replay(const Action& action, PixelView canvas, ActionPainter& pain
 // Every new action, whatever its kind, comes through here: one that changed
 // nothing leaves the history as it was, and what could be done again stays.
 void History::Commit(Action action, PixelView canvas, ActionPainter& painter) {
-    Patch patch = Patch::Diff(shadow_.data(), canvas.pixels, width_, action.area);
+    Patch patch = Patch::Diff(shadow_.Pixels(), canvas.pixels, width_, action.area);
     Commit(std::move(action), std::move(patch), canvas, painter);
 }
 
@@ -388,10 +419,12 @@ void History::Commit(Action action, Patch patch, PixelView canvas, ActionPainter
 void History::Push(Action action, PixelView canvas, ActionPainter& painter) {
     // A fill leaves one value over its area: writing it is half the work of
     // copying it from the canvas.
-    if (action.kind == ActionKind::Fill) {
-        FillRect(shadow_.data(), width_, action.area, action.after.pixel);
+    if (action.kind == ActionKind::Fill && FillsAll(action)) {
+        shadow_.FillAll(action.after.pixel);
+    } else if (action.kind == ActionKind::Fill) {
+        FillRect(shadow_.Pixels(), width_, action.area, action.after.pixel);
     } else {
-        CopyRect(canvas.pixels, shadow_.data(), width_, action.area);
+        CopyRect(canvas.pixels, shadow_.Pixels(), width_, action.area);
     }
     done_.push_back(std::move(action));
     if (done_.size() > kDepth) {
@@ -407,16 +440,37 @@ void History::FoldOldest(PixelView canvas, ActionPainter& painter) {
     const Action& oldest = done_.front();
     // What the history draws itself it draws on the base directly; only
     // the painter needs the canvas.
-    if (oldest.kind == ActionKind::Erase || oldest.kind == ActionKind::Fill) {
-        Replay(oldest, {base_.data(), width_, height_, width_, height_}, painter);
+    if (oldest.kind == ActionKind::Fill && FillsAll(oldest)) {
+        base_.FillAll(oldest.after.pixel);
         done_.pop_front();
         return;
     }
-    CopyRect(base_.data(), canvas.pixels, width_, oldest.area);
+    if (oldest.kind == ActionKind::Erase || oldest.kind == ActionKind::Fill) {
+        Replay(oldest, {base_.Pixels(), width_, height_, width_, height_}, painter);
+        done_.pop_front();
+        return;
+    }
+    CopyRect(base_.Pixels(), canvas.pixels, width_, oldest.area);
     Replay(oldest, canvas, painter);
-    CopyRect(canvas.pixels, base_.data(), width_, oldest.area);
-    CopyRect(shadow_.data(), canvas.pixels, width_, oldest.area);
+    CopyRect(canvas.pixels, base_.Pixels(), width_, oldest.area);
+    CopyRect(shadow_.Pixels(), canvas.pixels, width_, oldest.area);
     done_.pop_front();
+}
+
+// A fill made before the canvas grew covers only the part it had.
+bool History::FillsAll(const Action& fill) const {
+    return fill.area.left <= 0 && fill.area.top <= 0 && fill.area.right >= width_ &&
+           fill.area.bottom >= height_;
+}
+
+// The shadow takes the canvas's pixels of `area` after a step back or
+// forward; the whole canvas needs no noted fill written out first.
+void History::Follow(PixelView canvas, const CanvasRect& area) {
+    if (area.left <= 0 && area.top <= 0 && area.right >= width_ && area.bottom >= height_) {
+        shadow_.Assign(canvas.pixels, size_t(width_) * size_t(height_));
+    } else {
+        CopyRect(canvas.pixels, shadow_.Pixels(), width_, area);
+    }
 }
 
 // The patches nearest the present serve the likeliest keys: those of the
@@ -448,7 +502,7 @@ std::optional<CanvasRect> History::Undo(PixelView canvas, ActionPainter& painter
     CanvasRect changed = last.area;
     if (last.patch) {
         last.patch = last.patch->Exchange(canvas.pixels, width_);
-        CopyRect(canvas.pixels, shadow_.data(), width_, last.area);
+        Follow(canvas, last.area);
     } else {
         // Without its patch the canvas before it is drawn again from the
         // base, action by action. The shadow follows each one, so the
@@ -456,15 +510,20 @@ std::optional<CanvasRect> History::Undo(PixelView canvas, ActionPainter& painter
         // again as the budget needs: the undos after this one are quick.
         changed = Whole(width_, height_);
         last.patch = Patch::Capture(canvas.pixels, width_, last.area);
-        std::copy(base_.begin(), base_.end(), canvas.pixels);
+        size_t count = size_t(width_) * size_t(height_);
+        if (const std::optional<uint32_t>& all = base_.Uniform()) {
+            std::fill_n(canvas.pixels, count, *all);
+        } else {
+            std::copy_n(base_.Pixels(), count, canvas.pixels);
+        }
         shadow_ = base_;
         for (Action& action : done_) {
             Replay(action, canvas, painter);
             if (!action.patch) {
-                action.patch = Patch::Diff(shadow_.data(), canvas.pixels, width_, action.area);
+                action.patch = Patch::Diff(shadow_.Pixels(), canvas.pixels, width_, action.area);
                 KeepPatchesInBudget();
             }
-            CopyRect(canvas.pixels, shadow_.data(), width_, action.area);
+            Follow(canvas, action.area);
         }
     }
     background_ = last.before;
@@ -484,14 +543,14 @@ std::optional<CanvasRect> History::Redo(PixelView canvas, ActionPainter& painter
     background_ = next.after;
     if (next.patch) {
         next.patch = next.patch->Exchange(canvas.pixels, width_);
-        CopyRect(canvas.pixels, shadow_.data(), width_, next.area);
+        Follow(canvas, next.area);
         done_.push_back(std::move(next));
         KeepPatchesInBudget();
     } else {
         // The canvas is what it was before the action, so drawing it again
         // there gives the very pixels it first gave.
         Replay(next, canvas, painter);
-        next.patch = Patch::Diff(shadow_.data(), canvas.pixels, width_, next.area);
+        next.patch = Patch::Diff(shadow_.Pixels(), canvas.pixels, width_, next.area);
         Push(std::move(next), canvas, painter);
     }
     return changed;
@@ -506,8 +565,8 @@ void History::Grow(int width, int height) {
         return;
     }
     uint32_t fill = background_.pixel;
-    GrowPicture(shadow_, width_, height_, width, height, fill);
-    GrowPicture(base_, width_, height_, width, height, fill);
+    shadow_.Grow(width_, height_, width, height, fill);
+    base_.Grow(width_, height_, width, height, fill);
     width_ = width;
     height_ = height;
 }
@@ -534,7 +593,7 @@ size_t History::PatchBytes() const {
 }
 
 size_t History::Bytes() const {
-    size_t bytes = sizeof *this + (shadow_.capacity() + base_.capacity()) * sizeof(uint32_t);
+    size_t bytes = sizeof *this + shadow_.Bytes() + base_.Bytes();
     for (const Action& action : done_) {
         bytes += ActionBytes(action);
     }

@@ -44,6 +44,10 @@ public:
     // Every pixel inside `area`, with its value.
     static Patch Capture(const uint32_t* pixels, int width, const CanvasRect& area);
 
+    // The same as Unlike over a `before` that holds `was` at every pixel of
+    // `area`.
+    static Patch Uniform(const CanvasRect& area, uint32_t was, uint32_t value);
+
     // Writes the recorded values into a picture `width` pixels a row.
     void ApplyTo(uint32_t* pixels, int width) const;
 
@@ -80,6 +84,31 @@ private:
 
     std::vector<Run> runs_;
     std::vector<uint32_t> literals_;
+};
+
+// One of the history's two pictures of the whole canvas. A fill of all of
+// it (a change of view, an erase of all ink) is only noted, and written out
+// when a pixel is next wanted on its own: a board switched to and from
+// costs no pass over either picture.
+class Picture {
+public:
+    void Assign(const uint32_t* pixels, size_t count) {
+        pixels_.assign(pixels, pixels + count);
+        uniform_.reset();
+    }
+    void FillAll(uint32_t value) { uniform_ = value; }
+    // The one value every pixel holds, where a fill of all was only noted.
+    const std::optional<uint32_t>& Uniform() const { return uniform_; }
+    // The pixels, with a noted fill written out first.
+    uint32_t* Pixels();
+    // At a size no smaller on either side: kept where it was, `fill` where
+    // it grew.
+    void Grow(int width, int height, int newWidth, int newHeight, uint32_t fill);
+    size_t Bytes() const { return pixels_.capacity() * sizeof(uint32_t); }
+
+private:
+    std::vector<uint32_t> pixels_;
+    std::optional<uint32_t> uniform_;
 };
 
 // A stroke, a clear and a shape are drawn by the painter; an erase drag and
@@ -255,12 +284,14 @@ private:
     void Push(Action action, PixelView canvas, ActionPainter& painter);
     void FoldOldest(PixelView canvas, ActionPainter& painter);
     void KeepPatchesInBudget();
+    bool FillsAll(const Action& fill) const;
+    void Follow(PixelView canvas, const CanvasRect& area);
 
     size_t patchBudgetFloor_;
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint32_t> shadow_;
-    std::vector<uint32_t> base_;
+    Picture shadow_;
+    Picture base_;
     std::deque<Action> done_;
     std::vector<Action> undone_;
     std::optional<Action> open_;

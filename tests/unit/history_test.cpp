@@ -454,6 +454,10 @@ TEST(History, EveryUndoAndRedoGivesBackTheStateItLeadsToExactly) {
          "S20 W1 X60 K1 X40 U100 R100"},
         {"views and erasures folded into the base come back when it is drawn again", true,
          "S2 W1 X5 K1 S100 U100 R100"},
+        {"a history full of changes of view folds them and steps back exactly", true,
+         "S3 W105 K1 S2 X2 U100 R100 U50 S1 U2"},
+        {"a base that is one board's colour is drawn again exactly", true,
+         "W101 K1 S150 U100 R20 A1 U3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
