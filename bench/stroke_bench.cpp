@@ -81,12 +81,19 @@ void TimePath(HWND window, const DrawingPath& path, int segments, int& next) {
         dirty = {changed.left, changed.top, changed.right, changed.bottom};
         return elapsed;
     };
+    // A minimal program's move also follows the pointer's: the X server and
+    // wineserver handle the motion while the handler draws and updates, so
+    // each floor follows a move of the pointer too.
     auto drawn = [&] {
+        SetCursorPos(to.x + 1, to.y);
         double start = NowMs();
         path.floorDraw(from, to, pen);
         return NowMs() - start + TimedIndirectPresent(window, nullptr, &dirty);
     };
-    auto bare = [&] { return TimedIndirectPresent(window, nullptr, &dirty); };
+    auto bare = [&] {
+        SetCursorPos(to.x - 1, to.y);
+        return TimedIndirectPresent(window, nullptr, &dirty);
+    };
     std::vector<std::vector<double>> times;
     TimeInRotation(segments, {handler, drawn, bare}, times);
     gApp.drawing = false;
