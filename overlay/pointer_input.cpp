@@ -97,17 +97,19 @@ void RunFrame(HWND overlay, DWORD timeMs, const std::vector<Contact>& contacts) 
     if (!RunGuarded([&] { events = gApp.contacts.Frame(timeMs, contacts, CurrentTool()); })) {
         return;
     }
+    // A mouse stroke under way ends: the contacts' ink takes the history's
+    // open action, and the mouse's next moves would draw outside any.
+    if (!events.empty()) {
+        gApp.drawing = false;
+        gApp.erasing = false;
+        gApp.drawingShape = false;
+    }
     int releases = 0;
     bool closes = false;
     for (const InkEvent& event : events) {
         CanvasRect changed = {};
         switch (event.kind) {
             case InkEventKind::OpenStep:
-                // A mouse stroke under way ends: its next moves would draw
-                // outside any action.
-                gApp.drawing = false;
-                gApp.erasing = false;
-                gApp.drawingShape = false;
                 OpenInkAction();
                 break;
             case InkEventKind::Segment:
