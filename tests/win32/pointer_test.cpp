@@ -41,6 +41,11 @@ bool pointerFunctionsAnswer = true;
 std::vector<TOUCHINPUT> touchInputs;
 int touchHandlesClosed = 0;
 std::vector<RECT> presented;
+// The device's size in hundredths of a millimetre and the screen's part it
+// maps to, or none.
+bool deviceRectsAnswer = false;
+RECT deviceRect = {};
+RECT displayRect = {};
 
 POINTER_INFO InfoOf(UINT32 id, const FakePointer& pointer) {
     POINTER_INFO info = {};
@@ -48,6 +53,7 @@ POINTER_INFO InfoOf(UINT32 id, const FakePointer& pointer) {
     info.pointerId = id;
     info.ptPixelLocation = pointer.at;
     info.pointerFlags = pointer.canceled ? POINTER_FLAG_CANCELED : 0;
+    info.sourceDevice = reinterpret_cast<HANDLE>(0x7A11);
     return info;
 }
 
@@ -99,8 +105,13 @@ BOOL WINAPI FakeGetPointerPenInfo(UINT32 id, POINTER_PEN_INFO* pen) {
     return TRUE;
 }
 
-BOOL WINAPI FakeGetPointerDeviceRects(HANDLE, RECT*, RECT*) {
-    return FALSE;
+BOOL WINAPI FakeGetPointerDeviceRects(HANDLE device, RECT* pointerDevice, RECT* display) {
+    if (!deviceRectsAnswer || device != reinterpret_cast<HANDLE>(0x7A11)) {
+        return FALSE;
+    }
+    *pointerDevice = deviceRect;
+    *display = displayRect;
+    return TRUE;
 }
 
 BOOL WINAPI FakeGetTouchInputInfo(HTOUCHINPUT, UINT count, TOUCHINPUT* inputs, int size) {
@@ -142,6 +153,7 @@ protected:
         touchInputs.clear();
         touchHandlesClosed = 0;
         presented.clear();
+        deviceRectsAnswer = false;
         gApp.history = History();
         gApp.contacts = ContactTracker();
         gApp.toolMode = ToolMode::Pencil;
@@ -322,6 +334,32 @@ TEST_F(PointerTest, APalmTakesBackItsInkAndErasesUntilItLifts) {
     Move(3, {350, 500});
     Up(3, {350, 500});
     EXPECT_TRUE(InkNear(250, 500)) << "palm=0: a broad contact draws";
+}
+
+// The palm's 25 mm are the device's own where it tells its size, else the
+// screen's DPI: a contact 60 px across is a palm on a panel of 2 px a
+// millimetre (50 px), and a finger at 96 DPI (94 px).
+TEST_F(PointerTest, ThePalmsMillimetresFollowTheDeviceWhereItTellsItsSize) {
+    struct Case {
+        const char* name;
+        bool answers;
+        bool palm;
+    } cases[] = {{"device of 2 px a millimetre", true, true},
+                 {"the screen's 96 DPI", false, false}};
+    UINT32 id = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        deviceRectsAnswer = c.answers;
+        deviceRect = {0, 0, 40000, 30000};
+        displayRect = {0, 0, 800, 600};
+        int y = c.palm ? 200 : 400;
+        Down(++id, {100, y});
+        pointers[id].width = 60;
+        pointers[id].height = 60;
+        Move(id, {400, y});
+        Up(id, {400, y});
+        EXPECT_EQ(InkNear(250, y), !c.palm);
+    }
 }
 
 // The pen's eraser end and its eraser button erase whatever the tool;
