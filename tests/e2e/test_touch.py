@@ -56,7 +56,8 @@ def ink_rows(s, x, ys, half=4):
 def test_two_fingers_draw_at_once_and_one_undo_takes_both_back(screen):
     """Two fingers drag at once on Xorg's touch device. Wine 10 gives the
     overlay pointer messages of both, and mouse messages of the first too:
-    each finger draws its own line with the brush, the first no darker than
+    each finger draws its own line with the brush as they move together
+    (both lines grow while both are down), the first no darker than
     the second (its mouse messages draw nothing twice), and one Ctrl+Z takes
     both lines back."""
     s = screen
@@ -68,7 +69,9 @@ def test_two_fingers_draw_at_once_and_one_undo_takes_both_back(screen):
         for _ in range(2):
             s.probe.send(bar.hwnd, WM_COMMAND, BTN_TOOL)
         ys = (300, 500)
-        s.touch().drags([((150, y), (750, y)) for y in ys])
+        # Half-way, with both fingers still down, both lines have grown.
+        s.touch().drags([((150, y), (750, y)) for y in ys], midway=lambda: zt.wait_for(
+            lambda: all(ink_rows(s, 300, ys)), 10, what='both lines while both fingers are down'))
         xs = (300, 450, 600)
         seen = zt.wait_for(lambda: (lambda rows: all(rows) and rows)(
             [r for x in xs for r in ink_rows(s, x, ys)]), 10, what='both fingers\' lines')

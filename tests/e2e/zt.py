@@ -589,9 +589,10 @@ class TouchDevice:
         self.sock.sendall(bytes(_ItHeader(ctypes.sizeof(_ItHeader), _IT_WAIT_FOR_SYNC)))
         self._read(ctypes.sizeof(_ItHeader))
 
-    def drags(self, paths, steps=20, pause=0.02):
+    def drags(self, paths, steps=20, pause=0.02, midway=None):
         """Several fingers at once: each of `paths` is (start, end); every
-        finger lands, moves a step in turn with the others, and lifts."""
+        finger lands, moves a step in turn with the others, and lifts.
+        `midway`, if given, is called half-way, with every finger down."""
         for i, ((x, y), _) in enumerate(paths):
             self.touch(i + 1, TOUCH_BEGIN, x, y)
         self.sync()
@@ -601,6 +602,8 @@ class TouchDevice:
                            y0 + (y1 - y0) * step / steps)
             self.sync()
             time.sleep(pause)
+            if midway is not None and step == steps // 2:
+                midway()
         for i, (_, (x, y)) in enumerate(paths):
             self.touch(i + 1, TOUCH_END, x, y)
         self.sync()
