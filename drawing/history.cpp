@@ -40,7 +40,7 @@ CanvasRect Intersect(const CanvasRect& a, const CanvasRect& b) {
 
 size_t ActionBytes(const Action& action) {
     return sizeof action + action.steps.capacity() * sizeof(StrokeStep) +
-           (action.patch ? action.patch->Bytes() : 0);
+           action.ink.capacity() * sizeof(InkItem) + (action.patch ? action.patch->Bytes() : 0);
 }
 
 }  // namespace
@@ -303,7 +303,74 @@ void History::CloseStroke(PixelView canvas, ActionPainter& painter) {
         return;
     }
     stroke.steps.shrink_to_fit();
+    stroke.ink.shrink_to_fit();
     Commit(std::move(stroke), canvas, painter);
+}
+
+void History::OpenInk(PixelView canvas, ActionPainter& painter) {
+    Open(canvas, painter, ActionKind::Ink);
+}
+
+// A piece of ink is drawn by the same call, on the same canvas, at first and
+// at every replay: the painter gets a stroke of the one segment, and an
+// erasure is the eraser's pixel rule with the background before the ink.
+CanvasRect History::ReplayInkItem(const Action& action, const InkItem& item, PixelView canvas,
+                                  ActionPainter& painter) {
+    int clipWidth = std::min(action.clipWidth, width_);
+    int clipHeight = std::min(action.clipHeight, height_);
+    if (item.erase) {
+        return EraseSegment(canvas.pixels, width_, height_, item.from, item.to, item.pen.width,
+                            action.before.pixel, clipWidth, clipHeight);
+    }
+    Action segment;
+    segment.kind = ActionKind::Stroke;
+    segment.steps = {{item.from, {}}, {item.to, item.pen}};
+    segment.clipWidth = action.clipWidth;
+    segment.clipHeight = action.clipHeight;
+    painter.Paint(segment);
+    return Intersect(SegmentDirtyRect(item.to, item.from, item.pen.width, width_, height_),
+                     Whole(clipWidth, clipHeight));
+}
+
+CanvasRect History::InkSegment(PixelView canvas, ActionPainter& painter, uint32_t contact,
+                               CanvasPoint from, CanvasPoint to, const StrokePen& pen) {
+    if (!InkOpen() || !Fits(canvas)) {
+        OpenInk(canvas, painter);
+    }
+    open_->ink.push_back({contact, false, from, to, pen});
+    CanvasRect changed = ReplayInkItem(*open_, open_->ink.back(), canvas, painter);
+    open_->area = UnionRect(open_->area, changed);
+    return changed;
+}
+
+CanvasRect History::InkErase(PixelView canvas, ActionPainter& painter, uint32_t contact,
+                             CanvasPoint from, CanvasPoint to, int tipWidth) {
+    if (!InkOpen() || !Fits(canvas)) {
+        OpenInk(canvas, painter);
+    }
+    open_->ink.push_back({contact, true, from, to, {0, tipWidth}});
+    CanvasRect changed = ReplayInkItem(*open_, open_->ink.back(), canvas, painter);
+    open_->area = UnionRect(open_->area, changed);
+    return changed;
+}
+
+// The shadow holds the canvas as of the ink's opening, since nothing but
+// the open ink has drawn since the last action.
+CanvasRect History::TakeBackContact(PixelView canvas, ActionPainter& painter, uint32_t contact) {
+    if (!InkOpen() || !Fits(canvas)) {
+        return {};
+    }
+    std::vector<InkItem>& ink = open_->ink;
+    auto mine = [contact](const InkItem& item) { return item.contact == contact; };
+    if (std::none_of(ink.begin(), ink.end(), mine)) {
+        return {};
+    }
+    ink.erase(std::remove_if(ink.begin(), ink.end(), mine), ink.end());
+    CopyRect(shadow_.Pixels(), canvas.pixels, width_, open_->area);
+    for (const InkItem& item : ink) {
+        ReplayInkItem(*open_, item, canvas, painter);
+    }
+    return open_->area;
 }
 
 void History::OpenShape(PixelView canvas, ActionPainter& painter, ShapeKind kind, CanvasPoint at,
@@ -389,6 +456,11 @@ void History::Replay(const Action& action, PixelView canvas, ActionPainter& pain
             return;
         case ActionKind::Fill:
             FillRect(canvas.pixels, width_, Whole(clipWidth, clipHeight), action.after.pixel);
+            return;
+        case ActionKind::Ink:
+            for (const InkItem& item : action.ink) {
+                ReplayInkItem(action, item, canvas, painter);
+            }
             return;
         case ActionKind::Stroke:
         case ActionKind::Clear:

@@ -113,12 +113,24 @@ private:
 
 // A stroke, a clear and a shape are drawn by the painter; an erase drag and
 // a fill (a change of view, or an erase of all ink) the history draws itself.
-enum class ActionKind : uint8_t { Stroke, Clear, Shape, Erase, Fill };
+// Ink is what several contacts made at once: its segments go through the
+// painter, its erasures the history makes itself.
+enum class ActionKind : uint8_t { Stroke, Clear, Shape, Erase, Fill, Ink };
 
 // A point of a stroke and the pen that drew the segment ending there; the
 // first point of a stroke is its press, and its pen draws nothing.
 struct StrokeStep {
     CanvasPoint at;
+    StrokePen pen;
+};
+
+// One piece of ink of one contact: a segment drawn with `pen`, or the
+// eraser's path `pen.width` pixels across.
+struct InkItem {
+    uint32_t contact;
+    bool erase;
+    CanvasPoint from;
+    CanvasPoint to;
     StrokePen pen;
 };
 
@@ -132,6 +144,9 @@ struct Action {
     // erase drag's pens give the tip's width only; its press erases too.
     std::vector<StrokeStep> steps;
     ShapeKind shape = ShapeKind::Line;
+    // Ink's pieces in the order they were made, which is the order they
+    // are made again.
+    std::vector<InkItem> ink;
     // The part of the canvas the action can have changed.
     CanvasRect area = {};
     // The part of the canvas, from its top-left corner, that the action may
@@ -223,6 +238,24 @@ public:
     // erase drag is open.
     CanvasRect ExtendErase(PixelView canvas, CanvasPoint to);
 
+    // Opens ink at the first contact's landing: everything the contacts make
+    // until CloseStroke is one action. A stroke or ink left open is closed
+    // first.
+    void OpenInk(PixelView canvas, ActionPainter& painter);
+    bool InkOpen() const { return open_ && open_->kind == ActionKind::Ink; }
+    // Draws a segment of `contact` through the painter, or erases the
+    // tip's path to the background, as part of the open ink; ink is opened
+    // first when none is. Gives the part of the canvas that changed.
+    CanvasRect InkSegment(PixelView canvas, ActionPainter& painter, uint32_t contact,
+                          CanvasPoint from, CanvasPoint to, const StrokePen& pen);
+    CanvasRect InkErase(PixelView canvas, ActionPainter& painter, uint32_t contact,
+                        CanvasPoint from, CanvasPoint to, int tipWidth);
+    // Takes back everything `contact` made in the open ink, as if it had
+    // never touched: the canvas gets back what it held at the ink's opening
+    // and the other contacts' pieces are made again over it, in their order.
+    // Gives the part of the canvas that changed; empty when no ink is open.
+    CanvasRect TakeBackContact(PixelView canvas, ActionPainter& painter, uint32_t contact);
+
     // Clears the whole canvas through the painter to the clear's tint, as an
     // action; a board shown ends.
     //
@@ -278,6 +311,8 @@ private:
     void Open(PixelView canvas, ActionPainter& painter, ActionKind kind);
     void Fill(PixelView canvas, ActionPainter& painter, Background after);
     void Replay(const Action& action, PixelView canvas, ActionPainter& painter);
+    CanvasRect ReplayInkItem(const Action& action, const InkItem& item, PixelView canvas,
+                             ActionPainter& painter);
     void Commit(Action action, PixelView canvas, ActionPainter& painter);
     // The same with the action's patch already taken.
     void Commit(Action action, Patch patch, PixelView canvas, ActionPainter& painter);

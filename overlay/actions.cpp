@@ -141,6 +141,49 @@ CanvasRect ExtendEraseAction(POINT to) {
     return changed;
 }
 
+void OpenInkAction() {
+    CanvasPainter painter;
+    Guarded([&] { gApp.history.OpenInk(CanvasView(), painter); });
+}
+
+// Without a history the ink is still drawn, as a stroke's is.
+CanvasRect InkSegmentAction(uint32_t contact, POINT from, POINT to, const StrokePen& pen) {
+    CanvasPainter painter;
+    CanvasRect changed = {};
+    if (!Guarded([&] {
+            changed = gApp.history.InkSegment(CanvasView(), painter, contact, {from.x, from.y},
+                                              {to.x, to.y}, pen);
+        })) {
+        DrawStrokeSegment(gApp.canvas, to, from, pen, nullptr);
+        changed = SegmentDirtyRect({to.x, to.y}, {from.x, from.y}, pen.width, gApp.canvas.width,
+                                   gApp.canvas.height);
+    }
+    return changed;
+}
+
+CanvasRect InkEraseAction(uint32_t contact, POINT from, POINT to, int disc) {
+    CanvasPainter painter;
+    CanvasRect changed = {};
+    if (!Guarded([&] {
+            changed = gApp.history.InkErase(CanvasView(), painter, contact, {from.x, from.y},
+                                            {to.x, to.y}, disc);
+        }) &&
+        gApp.canvas.bits) {
+        const Canvas& canvas = gApp.canvas;
+        changed = EraseSegment(static_cast<uint32_t*>(canvas.bits), canvas.width, canvas.height,
+                               {from.x, from.y}, {to.x, to.y}, disc,
+                               gApp.history.CurrentBackground().pixel, canvas.width, canvas.height);
+    }
+    return changed;
+}
+
+CanvasRect TakeBackContactAction(uint32_t contact) {
+    CanvasPainter painter;
+    CanvasRect changed = {};
+    Guarded([&] { changed = gApp.history.TakeBackContact(CanvasView(), painter, contact); });
+    return changed;
+}
+
 void ChangeViewAsAction(BoardView view) {
     gApp.drawing = false;
     CanvasPainter painter;

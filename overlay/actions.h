@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <optional>
 
 #include "drawing/tools.h"
@@ -29,6 +30,15 @@ CanvasRect DragShapeAction(POINT to);
 // like a stroke. Each gives the part of the canvas that changed.
 CanvasRect OpenEraseAction(POINT at, int tipWidth);
 CanvasRect ExtendEraseAction(POINT to);
+
+// Several contacts' ink as the history keeps it and draws it: opened when
+// the first contact lands, a piece for every segment or erasure of any of
+// them, one contact's pieces taken back, closed like a stroke when the last
+// lifts. Each gives the part of the canvas that changed.
+void OpenInkAction();
+CanvasRect InkSegmentAction(uint32_t contact, POINT from, POINT to, const StrokePen& pen);
+CanvasRect InkEraseAction(uint32_t contact, POINT from, POINT to, int disc);
+CanvasRect TakeBackContactAction(uint32_t contact);
 
 // Clears the canvas as an action that can be taken back; an open stroke
 // ends first.

@@ -8,6 +8,7 @@
 #include "overlay/canvas.h"
 #include "overlay/eraser_cursor.h"
 #include "overlay/pen_input.h"
+#include "overlay/pointer_input.h"
 #include "overlay/strokes.h"
 #include "overlay/actions.h"
 #include "state/window_messages.h"
@@ -129,6 +130,7 @@ INT_PTR OnDestroy(HWND overlay) {
 bool PrepareOverlayWindow(HWND overlay) {
     SetPropA(overlay, kNonRudeProperty, reinterpret_cast<HANDLE>(TRUE));
     TakeTouchAndPenDirectly(overlay);
+    TakePointerInput(overlay);
     TakeKeysWithoutInputMethod(overlay);
     gApp.dpi = ReadPrimaryDpi(overlay);
     gApp.dwmFlush = ResolveDwmFlush();
@@ -173,6 +175,16 @@ INT_PTR CALLBACK OverlayProc(HWND overlay, UINT message, WPARAM wParam, LPARAM l
             return OnOverlayButtonDown(overlay, wParam);
         case WM_LBUTTONUP:
             return OnOverlayButtonUp();
+        case WM_POINTERDOWN:
+            return OnOverlayPointerDown(overlay, wParam, lParam);
+        case WM_POINTERUPDATE:
+            return OnOverlayPointerUpdate(overlay, wParam, lParam);
+        case WM_POINTERUP:
+            return OnOverlayPointerUp(overlay, wParam, lParam);
+        case WM_POINTERCAPTURECHANGED:
+            return OnOverlayPointerCaptureChanged(overlay, wParam);
+        case WM_TOUCH:
+            return OnOverlayTouch(overlay, wParam, lParam);
         case WM_DISPLAYCHANGE:
             return OnDisplayChange(overlay);
         case WM_DPICHANGED:

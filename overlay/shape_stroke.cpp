@@ -31,6 +31,12 @@ bool OpenShapeForKeys(WPARAM keyFlags, POINT at) {
     return true;
 }
 
+bool ShapeKeysHeld() {
+    return ShapeForKeys((GetKeyState(VK_SHIFT) & 0x8000) != 0,
+                        (GetKeyState(VK_CONTROL) & 0x8000) != 0, TabHeld())
+        .has_value();
+}
+
 void DragShapeToCursor(HWND overlay, POINT cursor) {
     // Only the old figure's place and the new one's go to the window
     // manager, so a move costs what the figure covers.

@@ -8,5 +8,9 @@
 // tells whether it did; otherwise the press is a freehand stroke's.
 bool OpenShapeForKeys(WPARAM keyFlags, POINT at);
 
+// Whether the keys held now choose a shape, for a press that brings no key
+// flags of its own.
+bool ShapeKeysHeld();
+
 // Draws the open shape anew to the cursor and shows what changed.
 void DragShapeToCursor(HWND overlay, POINT cursor);

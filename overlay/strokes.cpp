@@ -11,6 +11,7 @@
 #include "overlay/shape_stroke.h"
 #include "overlay/actions.h"
 #include "overlay/pens.h"
+#include "overlay/pointer_input.h"
 
 namespace {
 
@@ -55,8 +56,10 @@ INT_PTR OnOverlaySetCursor(HWND overlay, LPARAM hitAndMessage) {
     return 1;
 }
 
+// A touch or a pen that the pointer or touch path has drawn comes again as
+// mouse input: it must not draw twice.
 INT_PTR OnOverlayMouseMove(HWND overlay, WPARAM keyFlags) {
-    if (!gApp.drawing) {
+    if (!gApp.drawing || IsPromotedFromDrawnContact()) {
         return 0;
     }
     // A release outside the overlay never reaches it; without this the
@@ -95,6 +98,9 @@ INT_PTR OnOverlayMouseMove(HWND overlay, WPARAM keyFlags) {
 }
 
 INT_PTR OnOverlayButtonDown(HWND overlay, WPARAM keyFlags) {
+    if (IsPromotedFromDrawnContact()) {
+        return 1;
+    }
     gApp.drawing = true;
     gApp.lastPoint = CursorPosition();
     // The eraser takes no shapes: keys held at its press change nothing.
@@ -113,6 +119,9 @@ INT_PTR OnOverlayButtonDown(HWND overlay, WPARAM keyFlags) {
 }
 
 INT_PTR OnOverlayButtonUp() {
+    if (IsPromotedFromDrawnContact()) {
+        return 1;
+    }
     CloseStrokeAction();
     CountStrokeForCapture();
     gApp.drawing = false;

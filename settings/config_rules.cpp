@@ -83,6 +83,30 @@ bool FlagIsOn(std::string_view value) {
     return i >= value.size() || value[i] < '0' || value[i] > '9';
 }
 
+int PalmMillimetres(std::string_view value) {
+    size_t first = 0;
+    while (first < value.size() && IsBlank(value[first])) {
+        ++first;
+    }
+    size_t last = value.size();
+    while (last > first && IsBlank(value[last - 1])) {
+        --last;
+    }
+    std::string_view digits = value.substr(first, last - first);
+    // Nine digits always fit an int; no palm is that large anyway.
+    if (digits.empty() || digits.size() > 9) {
+        return kDefaultPalmMillimetres;
+    }
+    int millimetres = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') {
+            return kDefaultPalmMillimetres;
+        }
+        millimetres = millimetres * 10 + (c - '0');
+    }
+    return millimetres;
+}
+
 bool IsCp936LeadByte(unsigned char byte) {
     return byte >= 0x81 && byte <= 0xFE;
 }

@@ -37,5 +37,13 @@ std::optional<std::string> ConfigPathFor(std::string_view modulePath, LeadByteTe
 // A value too large for an int is not 1.
 bool FlagIsOn(std::string_view value);
 
+// A touch this many millimetres across on its longer side is a palm.
+constexpr int kDefaultPalmMillimetres = 25;
+
+// The palm's threshold that `palm=` sets: whole millimetres, digits alone
+// (blanks around them allowed), 0 for no palm erase. Anything else, the
+// empty value included, is the default.
+int PalmMillimetres(std::string_view value);
+
 // Code page 936's lead bytes, for tests and tools that run off Windows.
 bool IsCp936LeadByte(unsigned char byte);

@@ -6,7 +6,9 @@
 #include <array>
 #include <cstdint>
 
+#include "base/pointer_api.h"
 #include "base/scale.h"
+#include "drawing/contacts.h"
 #include "drawing/tools.h"
 #include "drawing/history.h"
 
@@ -76,6 +78,20 @@ struct AppState {
     HCURSOR eraserCursor = nullptr;
     int eraserCursorDpi = 0;
     History history;
+    // Touch and pen on the overlay: the platform's functions for them, the
+    // contacts down, and the palm's threshold in pixels for the step open.
+    PointerApi pointerApi = {};
+    ContactTracker contacts;
+    int palmThreshold = 0;
+    // Pointer messages come, or WM_TOUCH was asked for: a mouse message
+    // that the platform made of a touch or a pen has been drawn already.
+    bool pointerPath = false;
+    bool touchPath = false;
+    // A pointer left to the platform's mouse messages, for a shape.
+    bool pointerPassedOn = false;
+    UINT32 passedOnPointer = 0;
+    // What the contacts changed since the overlay last presented it.
+    CanvasRect pendingPresent = {};
 };
 
 extern AppState gApp;

@@ -15,17 +15,18 @@ set -eu
 ROOT=${ZINTORA_WINE10_ROOT:-/var/lib/zintora/trixie}
 # Raise RECIPE whenever PACKAGES, LOCALES or the steps below change: a root
 # whose marker holds another number is brought up to date.
-RECIPE=4
+RECIPE=5
 # Everything tests/e2e runs: Xvfb, xdpyinfo, xsetroot, xdotool, import and
 # convert, wine, wineboot, wineserver, chattr, and Python with ctypes on
 # libX11 (statewm.py). The i386 X libraries are those Debian's libwine
 # recommends and every "apt install wine" brings; without them Wine 10 has
 # no display-mode changes, no Xinerama monitors, no XInput2 and no colour
-# cursors.
+# cursors. Xorg with the dummy video driver and the inputtest input driver
+# (in xserver-xorg-core) gives Wine a real touch device with no hardware.
 PACKAGES="wine wine32:i386 xvfb xdotool x11-utils x11-xserver-utils imagemagick locales
 fonts-wqy-microhei procps e2fsprogs python3 python3-pytest libx11-6
 libxrandr2:i386 libxinerama1:i386 libxi6:i386 libxcursor1:i386 libxcomposite1:i386
-libxxf86vm1:i386 libxfixes3:i386 libxrender1:i386"
+libxxf86vm1:i386 libxfixes3:i386 libxrender1:i386 xserver-xorg-core xserver-xorg-video-dummy"
 # hi_IN: Wine gives it the UTF-8 ANSI code page (Windows has none for Hindi).
 LOCALES="zh_CN.UTF-8 en_US.UTF-8 ja_JP.UTF-8 zh_TW.UTF-8 hi_IN.UTF-8"
 MARKER=.zintora-ready
@@ -115,8 +116,11 @@ if [ "${1-}" = --provision ]; then
     done
     in_root locale-gen
     # What the harness needs must be there, not only its packages.
-    for c in Xvfb xdpyinfo xsetroot xdotool import convert wine wineboot wineserver chattr python3; do
+    for c in Xvfb Xorg xdpyinfo xsetroot xdotool import convert wine wineboot wineserver chattr python3; do
         in_root sh -c "command -v $c > /dev/null" || { echo "setup-wine10.sh: $c missing" >&2; exit 1; }
+    done
+    for m in input/inputtest_drv.so drivers/dummy_drv.so; do
+        [ -e "$root/usr/lib/xorg/modules/$m" ] || { echo "setup-wine10.sh: $m missing" >&2; exit 1; }
     done
     in_root python3 -c 'import ctypes, ctypes.util, pytest; ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")'
     for l in $LOCALES; do

@@ -14,6 +14,7 @@ import re
 import select
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -37,7 +38,7 @@ WM_COMMAND = 0x0111
 BM_CLICK = 0x00F5
 
 
-class Screen(namedtuple('Screen', 'name width height depth dpi x_size desktop locale heads')):
+class Screen(namedtuple('Screen', 'name width height depth dpi x_size desktop locale heads touch')):
     """The primary screen as Windows programs see it.
 
     depth: bits per pixel of the X screen; dpi: Wine's LogPixels; x_size:
@@ -46,16 +47,19 @@ class Screen(namedtuple('Screen', 'name width height depth dpi x_size desktop lo
     Unix locale every Wine process of the session runs under, which sets
     the ANSI code page (zh_CN 936, en_US 1252, ja_JP 932, zh_TW 950);
     heads: the sizes of further monitors, laid out left to right beside the
-    primary (Xephyr with Xinerama, nested in an Xvfb of its own).
+    primary (Xephyr with Xinerama, nested in an Xvfb of its own); touch: the
+    screen is Xorg's dummy one with a touch device of the inputtest driver,
+    which a test drives through Session.touch() (Xorg runs as root, in the
+    Debian 13 root of tools/wine10.sh).
     """
 
     def __new__(cls, name, width, height, depth=24, dpi=96, x_size=None, desktop=False,
-                locale='zh_CN.UTF-8', heads=()):
+                locale='zh_CN.UTF-8', heads=(), touch=False):
         heads = tuple(heads)
         if heads and not x_size:
             x_size = (width + sum(w for w, _ in heads), max([height] + [h for _, h in heads]))
         return super().__new__(cls, name, width, height, depth, dpi, x_size or (width, height), desktop,
-                               locale, heads)
+                               locale, heads, touch)
 
     def monitors(self):
         """(left, top, right, bottom) of each monitor, the primary first."""
@@ -481,6 +485,137 @@ def _killpg(p, sig=signal.SIGKILL):
         pass
 
 
+# ---------------------------------------------------------------- touch
+
+# X's touch event types, as the inputtest driver takes them.
+TOUCH_BEGIN, TOUCH_UPDATE, TOUCH_END = 18, 19, 20
+_IT_CLIENT_VERSION, _IT_WAIT_FOR_SYNC, _IT_TOUCH = 0, 1, 6
+
+
+class _ItValuators(ctypes.Structure):
+    _fields_ = [('has_unaccelerated', ctypes.c_uint32), ('mask', ctypes.c_uint8 * 8),
+                ('valuators', ctypes.c_double * 64), ('unaccelerated', ctypes.c_double * 64)]
+
+
+class _ItTouch(ctypes.Structure):
+    _fields_ = [('length', ctypes.c_uint32), ('type', ctypes.c_int32), ('touchid', ctypes.c_uint32),
+                ('touch_type', ctypes.c_uint32), ('valuators', _ItValuators)]
+
+
+class _ItVersion(ctypes.Structure):
+    _fields_ = [('length', ctypes.c_uint32), ('type', ctypes.c_int32), ('major', ctypes.c_uint16),
+                ('minor', ctypes.c_uint16)]
+
+
+class _ItHeader(ctypes.Structure):
+    _fields_ = [('length', ctypes.c_uint32), ('type', ctypes.c_int32)]
+
+
+def _xorg_touch_config(width, height, socket_path):
+    """Xorg's dummy screen of the given size and one touch device of the
+    inputtest driver, and no other device: xdotool's XTest devices stay."""
+    htotal, vtotal = width + 320, height + 38
+    mode = '"%dx%d" %.2f %d %d %d %d %d %d %d %d' % (
+        width, height, htotal * vtotal * 60 / 1e6, width, width + 24, width + 160, htotal,
+        height, height + 3, height + 9, vtotal)
+    return '\n'.join([
+        'Section "ServerFlags"',
+        '    Option "AutoAddDevices" "false"',
+        '    Option "AutoEnableDevices" "false"',
+        '    Option "DontVTSwitch" "true"',
+        'EndSection',
+        'Section "Device"',
+        '    Identifier "dummy"',
+        '    Driver "dummy"',
+        '    VideoRam 64000',
+        'EndSection',
+        'Section "Monitor"',
+        '    Identifier "monitor"',
+        '    HorizSync 5.0-1000.0',
+        '    VertRefresh 5.0-200.0',
+        '    Modeline ' + mode,
+        'EndSection',
+        'Section "Screen"',
+        '    Identifier "screen"',
+        '    Device "dummy"',
+        '    Monitor "monitor"',
+        '    DefaultDepth 24',
+        '    SubSection "Display"',
+        '        Depth 24',
+        '        Modes "%dx%d"' % (width, height),
+        '    EndSubSection',
+        'EndSection',
+        'Section "InputDevice"',
+        '    Identifier "touch"',
+        '    Driver "inputtest"',
+        '    Option "DeviceType" "Touch"',
+        '    Option "SocketPath" "%s"' % socket_path,
+        '    Option "TouchCount" "5"',
+        'EndSection',
+        'Section "ServerLayout"',
+        '    Identifier "layout"',
+        '    Screen "screen"',
+        '    InputDevice "touch"',
+        'EndSection',
+        ''])
+
+
+class TouchDevice:
+    """The inputtest driver's socket: touches as a panel reports them, in
+    screen pixels. The driver serves one client for the server's life."""
+
+    def __init__(self, path, width, height):
+        self.width, self.height = width, height
+        self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.sock.settimeout(10)
+        self.sock.connect(path)
+        self.sock.sendall(bytes(_ItVersion(ctypes.sizeof(_ItVersion), _IT_CLIENT_VERSION, 1, 1)))
+        self._read(ctypes.sizeof(_ItVersion))
+
+    def _read(self, n):
+        data = b''
+        while len(data) < n:
+            chunk = self.sock.recv(n - len(data))
+            if not chunk:
+                raise RuntimeError('the touch device closed its socket')
+            data += chunk
+        return data
+
+    def touch(self, touch_id, kind, x, y):
+        event = _ItTouch(ctypes.sizeof(_ItTouch), _IT_TOUCH, touch_id, kind)
+        event.valuators.mask[0] = 0b11
+        event.valuators.valuators[0] = x * 65535.0 / (self.width - 1)
+        event.valuators.valuators[1] = y * 65535.0 / (self.height - 1)
+        self.sock.sendall(bytes(event))
+
+    def sync(self):
+        """Returns once the server has taken every event sent before."""
+        self.sock.sendall(bytes(_ItHeader(ctypes.sizeof(_ItHeader), _IT_WAIT_FOR_SYNC)))
+        self._read(ctypes.sizeof(_ItHeader))
+
+    def drags(self, paths, steps=20, pause=0.02, midway=None):
+        """Several fingers at once: each of `paths` is (start, end); every
+        finger lands, moves a step in turn with the others, and lifts.
+        `midway`, if given, is called half-way, with every finger down."""
+        for i, ((x, y), _) in enumerate(paths):
+            self.touch(i + 1, TOUCH_BEGIN, x, y)
+        self.sync()
+        for step in range(1, steps + 1):
+            for i, ((x0, y0), (x1, y1)) in enumerate(paths):
+                self.touch(i + 1, TOUCH_UPDATE, x0 + (x1 - x0) * step / steps,
+                           y0 + (y1 - y0) * step / steps)
+            self.sync()
+            time.sleep(pause)
+            if midway is not None and step == steps // 2:
+                midway()
+        for i, (_, (x, y)) in enumerate(paths):
+            self.touch(i + 1, TOUCH_END, x, y)
+        self.sync()
+
+    def close(self):
+        self.sock.close()
+
+
 class Target:
     """A `probe target` window: logs every left press it receives.
 
@@ -749,6 +884,7 @@ class Session:
         self.tmp = None
         self.xvfb = None
         self.xhost = None  # the Xvfb that holds Xephyr, for several monitors
+        self.touch_device = None
         self.wm = None
         self.display = None
         self.env = None
@@ -834,6 +970,14 @@ class Session:
                     cmd += ['-screen', '%dx%dx%d' % (sw, sh, self.screen.depth)]
                 self.xvfb = subprocess.Popen(cmd, env=dict(os.environ, DISPLAY=host),
                                              stdout=subprocess.DEVNULL, stderr=log, start_new_session=True)
+            elif self.screen.touch:
+                conf = os.path.join(self.tmp, 'xorg-touch.conf')
+                with open(conf, 'w') as f:
+                    f.write(_xorg_touch_config(w, h, self._touch_socket()))
+                self.xvfb = subprocess.Popen(
+                    ['Xorg', self.display, '-config', conf, '-noreset', '-nolisten', 'tcp',
+                     '-logfile', os.path.join(self.tmp, 'xorg.log'), '-sharevts', '-novtswitch'],
+                    stdout=subprocess.DEVNULL, stderr=log, start_new_session=True)
             else:
                 # -noreset: otherwise the server resets whenever its last client
                 # leaves (e.g. after `wineserver -k`) and the root turns black.
@@ -851,6 +995,18 @@ class Session:
                 _killpg(self.xhost)
                 self.xhost = None
         raise RuntimeError('could not start Xvfb')
+
+    def _touch_socket(self):
+        return os.path.join(self.tmp, 'touch.sock')
+
+    def touch(self):
+        """The touch device of a touch screen, connected at the first call."""
+        if not self.screen.touch:
+            raise RuntimeError('the screen %s has no touch device' % self.screen.name)
+        if self.touch_device is None:
+            wait_for(lambda: os.path.exists(self._touch_socket()), 10, what='the touch socket')
+            self.touch_device = TouchDevice(self._touch_socket(), self.width, self.height)
+        return self.touch_device
 
     def activate(self):
         """Takes the prefix over for this session's display, DPI and mode."""
@@ -918,6 +1074,9 @@ class Session:
             self.prefix.end_wine()
             self.prefix.owner = None
         self._stop_wm()
+        if self.touch_device is not None:
+            self.touch_device.close()
+            self.touch_device = None
         if self.xvfb is not None:
             _killpg(self.xvfb, signal.SIGTERM)
             self.xvfb = None

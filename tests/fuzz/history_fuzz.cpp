@@ -1,12 +1,14 @@
 // The history against a plain model that keeps a whole copy of the canvas
-// and its background for every state: strokes, erase drags, clears, changes
-// of view, erasures of all ink, undos, redos and changes of the screen's
-// size, on a canvas small enough that the patches' budget of one canvas
-// fills after a few strokes, so patches are let go, undos and redos draw
-// again, and past the depth old actions fold into the base. The canvas keeps
-// the largest size the screen has had; strokes, shapes and erasures draw
-// only on the part the screen shows, while clears, views and erasures of all
-// ink take the whole canvas.
+// The history against a plain model that keeps a whole copy of the canvas
+// and its background for every state: strokes, erase drags, several
+// contacts' ink at once with palms and cancellations, clears, changes of
+// view, erasures of all ink, undos, redos and changes of the screen's size,
+// on a canvas small enough that the patches' budget of one canvas fills
+// after a few strokes, so patches are let go, undos and redos draw again,
+// and past the depth old actions fold into the base. The canvas keeps the
+// largest size the screen has had; strokes, shapes, ink and erasures draw
+// only on the part the screen shows, while clears, views and erasures of
+// all ink take the whole canvas.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -137,6 +139,7 @@ enum class Step {
     Scribbles,
     Clear,
     Erase,
+    Ink,
     Board,
     EraseAll,
     Undo,
@@ -147,10 +150,11 @@ enum class Step {
 
 // The everyday steps in the proportions of a session: undo and redo as
 // often as strokes, so both stacks grow and shrink.
-constexpr Step kEverydaySteps[] = {
-    Step::Stroke, Step::Stroke,   Step::Stroke, Step::Scribble, Step::Scribble, Step::Scribbles,
-    Step::Clear,  Step::Erase,    Step::Erase,  Step::Board,    Step::EraseAll, Step::Undo,
-    Step::Undo,   Step::Undo,     Step::Redo,   Step::Redo,     Step::Redo};
+constexpr Step kEverydaySteps[] = {Step::Stroke,   Step::Stroke,    Step::Stroke, Step::Scribble,
+                                   Step::Scribble, Step::Scribbles, Step::Clear,  Step::Erase,
+                                   Step::Erase,    Step::Ink,       Step::Ink,    Step::Board,
+                                   Step::EraseAll, Step::Undo,      Step::Undo,   Step::Undo,
+                                   Step::Redo,     Step::Redo,      Step::Redo};
 
 // Size changes are rare: a growth copies every state of the model, and as
 // often as the other steps they took most of a run's time.
@@ -195,6 +199,9 @@ public:
                     break;
                 case Step::Erase:
                     Erase(input);
+                    break;
+                case Step::Ink:
+                    Ink(input);
                     break;
                 case Step::Board: {
                     EndOpenStroke();
@@ -324,6 +331,80 @@ private:
             history_.ExtendErase(painter_.View(), to);
             at = to;
         }
+        if (canvas_ != expected) {
+            std::abort();
+        }
+        open_ = input.ConsumeBool();
+        if (!open_) {
+            history_.CloseStroke(painter_.View(), painter_);
+            NewState();
+        }
+    }
+
+    // Up to four contacts at once, up to twelve pieces of theirs in any
+    // order: segments of random pens, and erasures. A contact may be
+    // cancelled, which takes back its pieces and ends it, or become a palm,
+    // which takes them back and erases from then on. The model makes the
+    // kept pieces in their order on its own copy of the canvas as it was
+    // at the ink's opening; some ink stays open.
+    void Ink(FuzzedDataProvider& input) {
+        EndOpenStroke();
+        struct Finger {
+            CanvasPoint at;
+            bool erases;
+            bool gone;
+        };
+        std::vector<Finger> fingers(input.ConsumeIntegralInRange<size_t>(1, 4));
+        for (Finger& finger : fingers) {
+            finger = {Point(input), input.ConsumeIntegralInRange(0, 7) == 0, false};
+        }
+        Picture expected = canvas_;
+        uint32_t background = Shown().pixel;
+        std::vector<InkItem> kept;
+        history_.OpenInk(painter_.View(), painter_);
+        int pieces = input.ConsumeIntegralInRange(0, 12);
+        for (int i = 0; i < pieces; ++i) {
+            uint32_t contact = input.ConsumeIntegralInRange<uint32_t>(0, fingers.size() - 1);
+            Finger& finger = fingers[contact];
+            uint8_t what = input.ConsumeIntegral<uint8_t>();
+            if (finger.gone) {
+                continue;
+            }
+            if (what >= 232) {
+                history_.TakeBackContact(painter_.View(), painter_, contact);
+                kept.erase(std::remove_if(kept.begin(), kept.end(),
+                                          [&](const InkItem& k) { return k.contact == contact; }),
+                           kept.end());
+                // A cancel ends the contact; a palm goes on erasing.
+                finger.gone = what & 1;
+                finger.erases = true;
+                continue;
+            }
+            CanvasPoint to = {finger.at.x + input.ConsumeIntegralInRange(-8, 8),
+                              finger.at.y + input.ConsumeIntegralInRange(-8, 8)};
+            if (finger.erases) {
+                int disc = input.ConsumeIntegralInRange(1, 12);
+                history_.InkErase(painter_.View(), painter_, contact, finger.at, to, disc);
+                kept.push_back({contact, true, finger.at, to, {0, disc}});
+            } else {
+                uint32_t colour = uint32_t(what) * 0x00010307u & 0x00FFFFFFu;
+                StrokePen pen = {uint32_t(input.ConsumeIntegral<uint8_t>()) << 24 | colour,
+                                 input.ConsumeIntegralInRange(1, 7)};
+                history_.InkSegment(painter_.View(), painter_, contact, finger.at, to, pen);
+                kept.push_back({contact, false, finger.at, to, pen});
+            }
+            finger.at = to;
+        }
+        std::swap(expected, canvas_);
+        for (const InkItem& item : kept) {
+            if (item.erase) {
+                EraseSegment(canvas_.data(), width_, height_, item.from, item.to, item.pen.width,
+                             background, screen_.x, screen_.y);
+            } else {
+                painter_.Segment(item.from, item.to, item.pen);
+            }
+        }
+        std::swap(expected, canvas_);
         if (canvas_ != expected) {
             std::abort();
         }

@@ -108,4 +108,18 @@ TEST(FlagIsOn, IsOnExactlyWhenTheValueReadsAsOne) {
     }
 }
 
+TEST(PalmMillimetres, ReadsWholeMillimetresWithZeroForOffAndTheDefaultForAnythingElse) {
+    struct Case {
+        const char* value;
+        int millimetres;
+    } cases[] = {
+        {"25", 25},   {"40", 40},  {"0", 0},    {"000", 0},   {" 30 ", 30},       {"\t12", 12},
+        {"7", 7},     {"", 25},    {"  ", 25},  {"-5", 25},   {"+5", 25},         {"2.5", 25},
+        {"25mm", 25}, {"yes", 25}, {"1 2", 25}, {"0x10", 25}, {"9999999999", 25}, {"100", 100},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PalmMillimetres(c.value), c.millimetres) << '"' << c.value << '"';
+    }
+}
+
 }  // namespace

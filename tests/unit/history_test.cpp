@@ -113,7 +113,8 @@ public:
     // left open), "G2" (two shapes dragged about), "Q1" (a shape pressed
     // without a move), "B1" (a shape dragged back to its press), "H1" (a
     // shape left open), "C1" (a clear), "X2" (two erase drags), "T1" (an
-    // erase tap), "W1" and "K1" (the white and the black board's key), "A1"
+    // erase tap), "M1" (three contacts' ink at once), "N1" (the same with one
+    // taken back half-way), "W1" and "K1" (the white and the black board's key), "A1"
     // (an erase of all ink), "U3" (three undos), "R2" (two redos),
     // "Z40x30" (the screen's new size), checking after each.
     void Run(const std::string& words) {
@@ -186,6 +187,12 @@ private:
                 break;
             case 'X':
                 Erase(1 + int(Next() % 5));
+                break;
+            case 'M':
+                Ink(false);
+                break;
+            case 'N':
+                Ink(true);
                 break;
             case 'T':
                 Erase(0);
@@ -267,6 +274,57 @@ private:
             at = to;
         }
         history.CloseStroke(painter_.View(), painter_);
+        ASSERT_EQ(canvas_, expected);
+        NewState();
+    }
+
+    // Three contacts at once, their pieces interleaved, the third erasing.
+    // With `takeBack` one of them is taken back half-way, as a palm or a
+    // cancel is, and erases from then on: the canvas must then hold what the
+    // others' pieces and its later ones alone make, in their order.
+    void Ink(bool takeBack) {
+        static constexpr int kWidths[] = {1, 5, 15};
+        uint32_t background = backgrounds_[shown_].pixel;
+        std::vector<uint32_t> expected = canvas_;
+        std::vector<InkItem> kept;
+        CanvasPoint at[3];
+        for (CanvasPoint& point : at) {
+            point = {int(Next() % uint32_t(width_)), int(Next() % uint32_t(height_))};
+        }
+        uint32_t dropped = Next() % 3;
+        history.OpenInk(painter_.View(), painter_);
+        for (int i = 0; i < 12; ++i) {
+            uint32_t contact = Next() % 3;
+            CanvasPoint to = {std::clamp(at[contact].x + int(Next() % 17) - 8, -3, width_ + 3),
+                              std::clamp(at[contact].y + int(Next() % 17) - 8, -3, height_ + 3)};
+            bool erase = contact == 2 || (takeBack && i > 6 && contact == dropped);
+            InkItem item = {
+                contact, erase, at[contact], to,
+                erase ? StrokePen{0, 9}
+                      : StrokePen{0x78000000u | (Next() & 0xFFFFFF), kWidths[Next() % 3]}};
+            if (erase) {
+                history.InkErase(painter_.View(), painter_, contact, item.from, to, 9);
+            } else {
+                history.InkSegment(painter_.View(), painter_, contact, item.from, to, item.pen);
+            }
+            kept.push_back(item);
+            at[contact] = to;
+            if (takeBack && i == 6) {
+                history.TakeBackContact(painter_.View(), painter_, dropped);
+                kept.erase(std::remove_if(kept.begin(), kept.end(),
+                                          [&](const InkItem& k) { return k.contact == dropped; }),
+                           kept.end());
+            }
+        }
+        history.CloseStroke(painter_.View(), painter_);
+        for (const InkItem& item : kept) {
+            if (item.erase) {
+                EraseSegment(expected.data(), width_, height_, item.from, item.to, item.pen.width,
+                             background, width_, height_);
+            } else {
+                PaintStep({expected.data(), width_, height_, width_, height_}, {item.to, item.pen}, width_, height_);
+            }
+        }
         ASSERT_EQ(canvas_, expected);
         NewState();
     }
@@ -438,6 +496,9 @@ TEST(History, EveryUndoAndRedoGivesBackTheStateItLeadsToExactly) {
         {"a shape without a figure is no action and keeps redo", false, "S3 G2 U2 Q2 B2 R2 U4"},
         {"a shape left open ends before an undo", false, "S2 H1 U1 R1 H1 S1 U3 R3"},
         {"shapes fold in and replay from the base", true, "G60 S60 U100 R100"},
+        {"several contacts' ink is one action, a contact taken back leaves the others' exactly",
+         false, "S3 M4 N4 U6 R6 S2 N2 U8 R3"},
+        {"ink folds in and replays from the base", true, "N60 M50 U100 R100"},
         {"patches over their budget go, the oldest first", true, "S150 U100 R50 S3 U60"},
         {"a clear over its budget is drawn again from the base", true, "S20 C1 U1 R1 S120 U100"},
         {"an erase drag is one action, undone and redone exactly", false, "S6 X3 T2 U5 R5 U2"},
