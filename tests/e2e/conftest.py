@@ -30,7 +30,6 @@ def pytest_configure(config):
     # `-m wine10` picks them for the run under Wine 10 (tools/wine10.sh).
     config.addinivalue_line('markers', 'wine10: runs under Wine 10 too')
     zt.signal_teardown()
-    config.addinivalue_line('markers', 'wine10: runs under Wine 10 too')
 
 
 @pytest.fixture(scope='session')

@@ -7,10 +7,7 @@
 
 namespace {
 
-// The toolbar's one timer counts towards sliding out. Once the toolbar is
-// out nothing may tick while nothing happens; while the pointer holds it
-// the count goes on.
-class ToolbarTimerTest : public testing::TestWithParam<bool> {
+class ToolbarTest : public testing::Test {
 protected:
     void SetUp() override {
         owner_ = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
@@ -18,15 +15,26 @@ protected:
         toolbar_ = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_TOOLBAR),
                                       owner_, ToolbarProc, 0);
         ASSERT_NE(toolbar_, nullptr);
-        PlaceToolbar(toolbar_, ToolbarSlide::In);
     }
     void TearDown() override {
+        gApp.passThrough = false;
         DestroyWindow(toolbar_);
         DestroyWindow(owner_);
     }
 
     HWND owner_ = nullptr;
     HWND toolbar_ = nullptr;
+};
+
+// The toolbar's one timer counts towards sliding out. Once the toolbar is
+// out nothing may tick while nothing happens; while the pointer holds it
+// the count goes on.
+class ToolbarTimerTest : public ToolbarTest, public testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        ToolbarTest::SetUp();
+        PlaceToolbar(toolbar_, ToolbarSlide::In);
+    }
 };
 
 TEST_P(ToolbarTimerTest, SlideTimerRunsOnlyWhileThePointerHoldsTheToolbar) {
@@ -50,25 +58,6 @@ TEST_P(ToolbarTimerTest, SlideTimerRunsOnlyWhileThePointerHoldsTheToolbar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PointerOverOrAway, ToolbarTimerTest, testing::Bool());
-
-class ToolbarTest : public testing::Test {
-protected:
-    void SetUp() override {
-        owner_ = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                 GetModuleHandleA(nullptr), nullptr);
-        toolbar_ = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_TOOLBAR),
-                                      owner_, ToolbarProc, 0);
-        ASSERT_NE(toolbar_, nullptr);
-    }
-    void TearDown() override {
-        gApp.passThrough = false;
-        DestroyWindow(toolbar_);
-        DestroyWindow(owner_);
-    }
-
-    HWND owner_ = nullptr;
-    HWND toolbar_ = nullptr;
-};
 
 // Where the system reports a touch digitizer the strip is a fingertip wide
 // (Wine reports none, so the place is driven here with ten touches): its
