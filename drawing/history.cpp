@@ -334,22 +334,21 @@ CanvasRect History::ReplayInkItem(const Action& action, const InkItem& item, Pix
 
 CanvasRect History::InkSegment(PixelView canvas, ActionPainter& painter, uint32_t contact,
                                CanvasPoint from, CanvasPoint to, const StrokePen& pen) {
-    if (!InkOpen() || !Fits(canvas)) {
-        OpenInk(canvas, painter);
-    }
-    open_->ink.push_back({contact, false, from, to, pen});
-    CanvasRect changed = ReplayInkItem(*open_, open_->ink.back(), canvas, painter);
-    open_->area = UnionRect(open_->area, changed);
-    return changed;
+    return AddInk(canvas, painter, {contact, false, from, to, pen});
 }
 
 CanvasRect History::InkErase(PixelView canvas, ActionPainter& painter, uint32_t contact,
                              CanvasPoint from, CanvasPoint to, int tipWidth) {
+    return AddInk(canvas, painter, {contact, true, from, to, {0, tipWidth}});
+}
+
+// Opens the ink where none is open, so a piece never goes unkept.
+CanvasRect History::AddInk(PixelView canvas, ActionPainter& painter, const InkItem& item) {
     if (!InkOpen() || !Fits(canvas)) {
         OpenInk(canvas, painter);
     }
-    open_->ink.push_back({contact, true, from, to, {0, tipWidth}});
-    CanvasRect changed = ReplayInkItem(*open_, open_->ink.back(), canvas, painter);
+    open_->ink.push_back(item);
+    CanvasRect changed = ReplayInkItem(*open_, item, canvas, painter);
     open_->area = UnionRect(open_->area, changed);
     return changed;
 }
@@ -491,7 +490,7 @@ void History::Commit(Action action, Patch patch, PixelView canvas, ActionPainter
 void History::Push(Action action, PixelView canvas, ActionPainter& painter) {
     // A fill leaves one value over its area: writing it is half the work of
     // copying it from the canvas.
-    if (action.kind == ActionKind::Fill && FillsAll(action)) {
+    if (action.kind == ActionKind::Fill && CoversAll(action.area)) {
         shadow_.FillAll(action.after.pixel);
     } else if (action.kind == ActionKind::Fill) {
         FillRect(shadow_.Pixels(), width_, action.area, action.after.pixel);
@@ -512,7 +511,7 @@ void History::FoldOldest(PixelView canvas, ActionPainter& painter) {
     const Action& oldest = done_.front();
     // What the history draws itself it draws on the base directly; only
     // the painter needs the canvas.
-    if (oldest.kind == ActionKind::Fill && FillsAll(oldest)) {
+    if (oldest.kind == ActionKind::Fill && CoversAll(oldest.area)) {
         base_.FillAll(oldest.after.pixel);
         done_.pop_front();
         return;
@@ -530,15 +529,14 @@ void History::FoldOldest(PixelView canvas, ActionPainter& painter) {
 }
 
 // A fill made before the canvas grew covers only the part it had.
-bool History::FillsAll(const Action& fill) const {
-    return fill.area.left <= 0 && fill.area.top <= 0 && fill.area.right >= width_ &&
-           fill.area.bottom >= height_;
+bool History::CoversAll(const CanvasRect& area) const {
+    return area.left <= 0 && area.top <= 0 && area.right >= width_ && area.bottom >= height_;
 }
 
 // The shadow takes the canvas's pixels of `area` after a step back or
 // forward; the whole canvas needs no noted fill written out first.
 void History::Follow(PixelView canvas, const CanvasRect& area) {
-    if (area.left <= 0 && area.top <= 0 && area.right >= width_ && area.bottom >= height_) {
+    if (CoversAll(area)) {
         shadow_.Assign(canvas.pixels, size_t(width_) * size_t(height_));
     } else {
         CopyRect(canvas.pixels, shadow_.Pixels(), width_, area);

@@ -311,6 +311,7 @@ private:
     void Open(PixelView canvas, ActionPainter& painter, ActionKind kind);
     void Fill(PixelView canvas, ActionPainter& painter, Background after);
     void Replay(const Action& action, PixelView canvas, ActionPainter& painter);
+    CanvasRect AddInk(PixelView canvas, ActionPainter& painter, const InkItem& item);
     CanvasRect ReplayInkItem(const Action& action, const InkItem& item, PixelView canvas,
                              ActionPainter& painter);
     void Commit(Action action, PixelView canvas, ActionPainter& painter);
@@ -319,7 +320,7 @@ private:
     void Push(Action action, PixelView canvas, ActionPainter& painter);
     void FoldOldest(PixelView canvas, ActionPainter& painter);
     void KeepPatchesInBudget();
-    bool FillsAll(const Action& fill) const;
+    bool CoversAll(const CanvasRect& area) const;
     void Follow(PixelView canvas, const CanvasRect& area);
 
     size_t patchBudgetFloor_;
