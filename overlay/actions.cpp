@@ -146,7 +146,8 @@ void OpenInkAction() {
     Guarded([&] { gApp.history.OpenInk(CanvasView(), painter); });
 }
 
-// Without a history the ink is still drawn, as a stroke's is.
+// Without a history the ink is still drawn, as a stroke's is, and like it
+// only where the screen shows.
 CanvasRect InkSegmentAction(uint32_t contact, POINT from, POINT to, const StrokePen& pen) {
     CanvasPainter painter;
     CanvasRect changed = {};
@@ -154,9 +155,10 @@ CanvasRect InkSegmentAction(uint32_t contact, POINT from, POINT to, const Stroke
             changed = gApp.history.InkSegment(CanvasView(), painter, contact, {from.x, from.y},
                                               {to.x, to.y}, pen);
         })) {
-        DrawStrokeSegment(gApp.canvas, to, from, pen, nullptr);
-        changed = SegmentDirtyRect({to.x, to.y}, {from.x, from.y}, pen.width, gApp.canvas.width,
-                                   gApp.canvas.height);
+        std::optional<RECT> cut = ShownCut();
+        DrawStrokeSegment(gApp.canvas, to, from, pen, cut ? &*cut : nullptr);
+        changed = SegmentDirtyRect({to.x, to.y}, {from.x, from.y}, pen.width,
+                                   gApp.canvas.shownWidth, gApp.canvas.shownHeight);
     }
     return changed;
 }
@@ -172,7 +174,8 @@ CanvasRect InkEraseAction(uint32_t contact, POINT from, POINT to, int disc) {
         const Canvas& canvas = gApp.canvas;
         changed = EraseSegment(static_cast<uint32_t*>(canvas.bits), canvas.width, canvas.height,
                                {from.x, from.y}, {to.x, to.y}, disc,
-                               gApp.history.CurrentBackground().pixel, canvas.width, canvas.height);
+                               gApp.history.CurrentBackground().pixel, canvas.shownWidth,
+                               canvas.shownHeight);
     }
     return changed;
 }
