@@ -30,6 +30,14 @@ inline double Quantile(std::vector<double> samples, double fraction) {
     return samples[index];
 }
 
+// Input at a person's pace: a 125 Hz mouse reports every 8 ms at the most,
+// and keys repeat some 30 times a second at the fastest setting. Timed back
+// to back instead, the first call into the server after a present waits
+// there while Wine and the X server finish that present, and the program,
+// which asks the server before it draws, would pay for the floor's.
+constexpr DWORD kPointerGapMs = 8;
+constexpr DWORD kKeyGapMs = 33;
+
 inline void PumpMessages() {
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -39,13 +47,18 @@ inline void PumpMessages() {
 
 // Runs every step once a round, the first of each round moving along one
 // place, so that none always follows another; each step gives its own time,
-// which goes to its own row of `times`.
+// which goes to its own row of `times`. A `settle`, untimed, goes before
+// every step.
 inline void TimeInRotation(int rounds, const std::vector<std::function<double()>>& steps,
-                           std::vector<std::vector<double>>& times) {
+                           std::vector<std::vector<double>>& times,
+                           const std::function<void()>& settle = nullptr) {
     times.resize(steps.size());
     for (int i = 0; i < rounds; ++i) {
         for (size_t turn = 0; turn < steps.size(); ++turn) {
             size_t which = (size_t(i) + turn) % steps.size();
+            if (settle) {
+                settle();
+            }
             times[which].push_back(steps[which]());
         }
         PumpMessages();
@@ -53,10 +66,10 @@ inline void TimeInRotation(int rounds, const std::vector<std::function<double()>
 }
 
 // Times the program's run and the floor's in turn, swapping which goes first
-// every round.
+// every round, each after the `settle` if one is given.
 template <typename Program, typename Floor>
 void TimeInTurn(int rounds, Program program, Floor floor, std::vector<double>& programTimes,
-                std::vector<double>& floorTimes) {
+                std::vector<double>& floorTimes, const std::function<void()>& settle = nullptr) {
     auto timed = [](auto action) {
         return [action] {
             double start = NowMs();
@@ -65,7 +78,7 @@ void TimeInTurn(int rounds, Program program, Floor floor, std::vector<double>& p
         };
     };
     std::vector<std::vector<double>> times;
-    TimeInRotation(rounds, {timed(program), timed(floor)}, times);
+    TimeInRotation(rounds, {timed(program), timed(floor)}, times, settle);
     programTimes.insert(programTimes.end(), times[0].begin(), times[0].end());
     floorTimes.insert(floorTimes.end(), times[1].begin(), times[1].end());
 }

@@ -5,8 +5,9 @@
 // that the segment changed (the drawn floor: the ratio shows only what is
 // ours), and that bare update alone (the bare floor). Each path (a tool, or
 // the eraser once it exists) is one row of kPaths with its own floor
-// drawing. A fast drag then shows how many segments a second the handler
-// sustains.
+// drawing. Every move comes a mouse report's gap after the pointer's. A
+// fast drag then shows how many segments a second the handler sustains,
+// moves back to back.
 #include <windows.h>
 
 #include <cmath>
@@ -73,6 +74,7 @@ void TimePath(HWND window, const DrawingPath& path, int segments, int& next) {
         from = gApp.lastPoint;
         to = PointOnCircle(++next, width, height);
         SetCursorPos(to.x, to.y);
+        Sleep(kPointerGapMs);
         double start = NowMs();
         Move(window);
         double elapsed = NowMs() - start;
@@ -81,17 +83,18 @@ void TimePath(HWND window, const DrawingPath& path, int segments, int& next) {
         dirty = {changed.left, changed.top, changed.right, changed.bottom};
         return elapsed;
     };
-    // A minimal program's move also follows the pointer's: the X server and
-    // wineserver handle the motion while the handler draws and updates, so
-    // each floor follows a move of the pointer too.
+    // A minimal program's move also follows the pointer's, so each floor
+    // follows a move of the pointer too, as far after it as the handler.
     auto drawn = [&] {
         SetCursorPos(to.x + 1, to.y);
+        Sleep(kPointerGapMs);
         double start = NowMs();
         path.floorDraw(from, to, pen);
         return NowMs() - start + TimedIndirectPresent(window, nullptr, &dirty);
     };
     auto bare = [&] {
         SetCursorPos(to.x - 1, to.y);
+        Sleep(kPointerGapMs);
         return TimedIndirectPresent(window, nullptr, &dirty);
     };
     std::vector<std::vector<double>> times;

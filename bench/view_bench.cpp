@@ -3,6 +3,7 @@
 // one fill of the canvas with the board's pixel and one whole present. The
 // history is full first, as after a while of use, so every change also
 // lets the oldest action go. The setting that saves a capture first is off.
+// Each change comes a key press's gap after the last present.
 #include <windows.h>
 
 #include <algorithm>
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
             gApp.updateLayeredWindow(window, windowDc, &origin, &size, gApp.canvas.dc, &origin, 0,
                                      &gApp.overlayBlend, ULW_ALPHA);
         },
-        program, floor);
+        program, floor, [] { Sleep(kKeyGapMs); });
     ReleaseDC(window, windowDc);
 
     PrintFigure("change of view", program, floor);
