@@ -66,15 +66,15 @@ constexpr auto kKeys = std::to_array<KeyBinding>({
 
 struct KeyPress {
     unsigned virtualKey;
-    bool ctrl;
-    bool shift;
-    bool alt;
+    bool ctrl = false;
+    bool shift = false;
+    bool alt = false;
     // The key was already down: an auto-repeat.
-    bool repeat;
-    bool onToolbar;
+    bool repeat = false;
+    bool onToolbar = false;
     // The overlay lets the pointer through: the keys belong to the program
     // beneath, and reach us only where the user has just worked the toolbar.
-    bool passThrough;
+    bool passThrough = false;
 };
 
 constexpr bool Matches(Held rule, bool held) {

@@ -5,27 +5,9 @@
 #include "app/keys.h"
 #include "drawing/palette.h"
 
-namespace {
-
-constexpr unsigned kVkEscape = 0x1B;
-constexpr unsigned kVkControl = 0x11;
-
-struct Press {
-    unsigned key;
-    bool ctrl = false;
-    bool shift = false;
-    bool alt = false;
-    bool repeat = false;
-    bool onToolbar = false;
-    bool passThrough = false;
-};
-
-KeyPress ToKeyPress(const Press& p) {
-    return {p.key, p.ctrl, p.shift, p.alt, p.repeat, p.onToolbar, p.passThrough};
-}
-
-std::ostream& operator<<(std::ostream& out, const Press& p) {
-    out << "key 0x" << std::hex << p.key << std::dec;
+// Beside the namespace of KeyPress, where the test's messages look for it.
+static std::ostream& operator<<(std::ostream& out, const KeyPress& p) {
+    out << "key 0x" << std::hex << p.virtualKey << std::dec;
     if (p.ctrl)
         out << " ctrl";
     if (p.shift)
@@ -40,8 +22,13 @@ std::ostream& operator<<(std::ostream& out, const Press& p) {
     return out;
 }
 
+namespace {
+
+constexpr unsigned kVkEscape = 0x1B;
+constexpr unsigned kVkControl = 0x11;
+
 struct Row {
-    Press press;
+    KeyPress press;
     Command command;
     // Kept from the dialog manager, whether or not it acts.
     bool kept;
@@ -123,10 +110,9 @@ const Row kRows[] = {
 
 TEST(DecodeKey, EachPressCallsItsCommandOrNone) {
     for (const Row& row : kRows) {
-        KeyPress press = ToKeyPress(row.press);
-        const KeyBinding* key = DecodeKey(press);
+        const KeyBinding* key = DecodeKey(row.press);
         EXPECT_EQ(key ? key->command : Command::None, row.command) << row.press;
-        EXPECT_EQ(KeepsKey(press), row.kept) << row.press;
+        EXPECT_EQ(KeepsKey(row.press), row.kept) << row.press;
     }
 }
 
@@ -140,7 +126,7 @@ TEST(DecodeKey, ColourLettersChooseTheirColours) {
         {'O', {255, 153, 0, 0}}, {'Y', {255, 255, 0, 0}}, {'P', {255, 0, 255, 0}},
     };
     for (const Colour& c : colours) {
-        const KeyBinding* key = DecodeKey(ToKeyPress({c.key}));
+        const KeyBinding* key = DecodeKey({c.key});
         ASSERT_NE(key, nullptr) << char(c.key);
         ASSERT_EQ(key->command, Command::ChooseColour) << char(c.key);
         ASSERT_GE(key->colourIndex, 0);
