@@ -267,6 +267,11 @@ private:
                             : input.ConsumeIntegralInRange(lowest, highest);
         };
         DrawStroke(at, next);
+        CloseOrLeaveOpen(input);
+    }
+
+    // Some strokes stay open for the next step to end; the rest close here.
+    void CloseOrLeaveOpen(FuzzedDataProvider& input) {
         open_ = input.ConsumeBool();
         if (!open_) {
             history_.CloseStroke(painter_.View(), painter_);
@@ -334,11 +339,7 @@ private:
         if (canvas_ != expected) {
             std::abort();
         }
-        open_ = input.ConsumeBool();
-        if (!open_) {
-            history_.CloseStroke(painter_.View(), painter_);
-            NewState();
-        }
+        CloseOrLeaveOpen(input);
     }
 
     // Up to four contacts at once, up to twelve pieces of theirs in any
@@ -408,11 +409,7 @@ private:
         if (canvas_ != expected) {
             std::abort();
         }
-        open_ = input.ConsumeBool();
-        if (!open_) {
-            history_.CloseStroke(painter_.View(), painter_);
-            NewState();
-        }
+        CloseOrLeaveOpen(input);
     }
 
     void ExpectFilled(uint32_t pixel) const {
