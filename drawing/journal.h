@@ -1,0 +1,153 @@
+// The journal of a lesson: every step the user can take back, written as it
+// ends, so that the ink outlives the program. It holds the ink's own record
+// (points, pens, shapes, views), never pixels, and making its steps again
+// through the history on the same screen gives the same pixels. A lesson
+// saved as a file is the same records, so one reader serves both; a file
+// from outside is hostile, and the reader bounds everything before it
+// allocates.
+//
+// The file: a header of kJournalHeaderBytes (a magic number, the version,
+// the screen's size and DPI, a CRC-32 of the rest of it), then records,
+// each a little-endian length of its payload, a kind, the payload and a
+// CRC-32 of all three.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "drawing/background.h"
+#include "drawing/history.h"
+#include "drawing/shapes.h"
+
+constexpr uint16_t kJournalVersion = 1;
+constexpr size_t kJournalHeaderBytes = 32;
+// A record's length, kind and CRC around its payload.
+constexpr size_t kRecordFrameBytes = 9;
+// No step of a lesson comes near it: a stroke of half a million points.
+constexpr uint32_t kMaxRecordPayload = 8u << 20;
+// A side of the screen or the canvas, in pixels.
+constexpr int32_t kMaxJournalSide = 32768;
+// Points lie within this distance of the canvas's corner, either way: far
+// beyond any screen, and far from the integer arithmetic's limits.
+constexpr int32_t kMaxJournalCoordinate = 1 << 20;
+constexpr int32_t kMaxJournalPenWidth = 4096;
+
+struct JournalHeader {
+    int32_t screenWidth = 0;
+    int32_t screenHeight = 0;
+    int32_t dpi = 96;
+};
+
+enum class RecordKind : uint8_t {
+    // A step of the history: the action as it closed, or the call made.
+    Stroke = 1,
+    Shape = 2,
+    Erase = 3,
+    Ink = 4,
+    Clear = 5,
+    ChangeView = 6,
+    EraseAll = 7,
+    Undo = 8,
+    Redo = 9,
+    // The canvas grew to `width` x `height`, with a larger screen.
+    Grow = 10,
+    // Pages: `page` is shown, or made and shown; the pages from now on are
+    // those of `window`, a key the overlay gives the window beneath.
+    PageTurn = 11,
+    NewPage = 12,
+    PageWindow = 13,
+    // The user ended the program: the next start is blank.
+    CleanExit = 14,
+};
+
+struct JournalRecord {
+    RecordKind kind = RecordKind::CleanExit;
+    // Stroke, Shape, Erase: the action's points and pens as the history
+    // kept them; a shape has two, its press and its end.
+    std::vector<StrokeStep> steps;
+    // Ink: its pieces, in the order they are made again.
+    std::vector<InkItem> ink;
+    ShapeKind shape = ShapeKind::Line;
+    // A shape whose end was dragged at least once: one pressed and let go
+    // with no move drew nothing.
+    bool dragged = false;
+    // The part of the canvas the action could draw on: what the screen
+    // showed when it was made.
+    int32_t clipWidth = 0;
+    int32_t clipHeight = 0;
+    // ChangeView.
+    BoardView view = BoardView::Desktop;
+    // Grow.
+    int32_t width = 0;
+    int32_t height = 0;
+    // PageTurn, NewPage.
+    uint32_t page = 0;
+    // PageWindow.
+    uint64_t window = 0;
+};
+
+// A record of a kind with no more than its kind, or one that names a view,
+// a size or a page.
+JournalRecord MakeRecord(RecordKind kind);
+JournalRecord ViewRecord(BoardView view);
+JournalRecord GrowRecord(int32_t width, int32_t height);
+JournalRecord PageRecord(RecordKind kind, uint32_t page);
+JournalRecord WindowRecord(uint64_t window);
+
+// The record of the stroke, shape, erase drag or ink under way, as it stands.
+std::optional<JournalRecord> RecordOfOpenAction(const History& history);
+
+// Closes the action under way, as every step but a segment of it does
+// first, and gives its record when the history kept it: an action that
+// changed nothing is no step, and has no record.
+std::optional<JournalRecord> CloseAndRecord(History& history, PixelView canvas,
+                                            ActionPainter& painter);
+
+uint32_t Crc32(const uint8_t* data, size_t size);
+
+void AppendHeader(std::vector<uint8_t>& out, const JournalHeader& header);
+void AppendRecord(std::vector<uint8_t>& out, const JournalRecord& record);
+
+enum class JournalStatus {
+    // Every record read.
+    Whole,
+    // The last record was cut short, as a power cut leaves it mid-write: it
+    // is dropped, and nothing the user finished is lost.
+    TornTail,
+    // A record is damaged: the records before it are read, none after.
+    Damaged,
+    // Not a journal at all, or one of a version this reader does not know.
+    NotAJournal,
+    WrongVersion,
+};
+
+struct JournalRead {
+    JournalStatus status = JournalStatus::NotAJournal;
+    JournalHeader header;
+    std::vector<JournalRecord> records;
+    // The bytes up to the end of the last record read: where the file is
+    // whole, and where further records may follow.
+    size_t goodBytes = 0;
+    // The bytes after them: those of a torn record, or the damaged part.
+    size_t lostBytes = 0;
+};
+
+// Reads a journal from `size` bytes.
+JournalRead ReadJournal(const uint8_t* data, size_t size);
+
+// Makes a record's step again on `history` over `canvas`, as the overlay
+// first made it: the segments of a stroke through the painter, the rest
+// through the history's own calls. False for the records that are not the
+// history's (the canvas's size, pages, the clean exit): the caller follows
+// those.
+bool ReplayRecord(const JournalRecord& record, History& history, PixelView canvas,
+                  ActionPainter& painter);
+
+// The same lesson in fewer records: steps taken back and then replaced,
+// undos with the redos that answered them, and everything beneath a clear,
+// a change of view or an erase of all ink that has left the reach of undo.
+// Replaying it gives the same canvas and the same steps back and forward.
+// A journal with records of pages or of a grown canvas is kept as it is.
+std::vector<JournalRecord> CompactJournal(const std::vector<JournalRecord>& records);
