@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "base/guarded.h"
+#include "drawing/journal.h"
+#include "settings/journal_file.h"
 #include "state/app_state.h"
 #include "overlay/canvas.h"
 #include "overlay/paint.h"
@@ -68,6 +70,41 @@ bool Guarded(Step step) {
     return gApp.canvas.bits && RunGuarded(step, DropHistory);
 }
 
+bool Journaling() {
+    return gApp.journal.on && !gApp.journal.replaying;
+}
+
+// Every step is written to the journal as it ends: never a stroke's
+// segment, which waits on nothing but the canvas.
+void Journal(const JournalRecord& record) {
+    if (Journaling()) {
+        WriteToJournal(record);
+    }
+}
+
+// Closes the action under way, as every step but its segments does first,
+// and writes it to the journal when the history kept it.
+void CloseJournaled(ActionPainter& painter) {
+    if (!Journaling()) {
+        gApp.history.CloseStroke(CanvasView(), painter);
+        return;
+    }
+    if (std::optional<JournalRecord> record = CloseAndRecord(gApp.history, CanvasView(), painter)) {
+        WriteToJournal(*record);
+    }
+}
+
+// A step the history keeps or not: written when kept.
+template <typename Step>
+void JournaledStep(ActionPainter& painter, const JournalRecord& record, Step step) {
+    CloseJournaled(painter);
+    uint64_t kept = gApp.history.KeptActions();
+    step();
+    if (gApp.history.KeptActions() != kept) {
+        Journal(record);
+    }
+}
+
 void Show(HWND overlay, const std::optional<CanvasRect>& changed) {
     if (changed) {
         PresentCanvasRect(overlay, *changed);
@@ -77,14 +114,20 @@ void Show(HWND overlay, const std::optional<CanvasRect>& changed) {
 // Shows a hidden overlay first, then takes a step back or forward and shows
 // what changed.
 template <typename Step>
-void StepOnOverlay(HWND overlay, Step step) {
+void StepOnOverlay(HWND overlay, RecordKind kind, Step step) {
     if (!IsWindowVisible(overlay)) {
         ShowWindow(overlay, SW_SHOW);
     }
     gApp.drawing = false;
     CanvasPainter painter;
     std::optional<CanvasRect> changed;
-    if (Guarded([&] { changed = step(painter); })) {
+    if (Guarded([&] {
+            CloseJournaled(painter);
+            changed = step(painter);
+            if (changed) {
+                Journal(MakeRecord(kind));
+            }
+        })) {
         Show(overlay, changed);
         return;
     }
@@ -102,7 +145,10 @@ std::optional<RECT> ShownCut() {
 
 void OpenStrokeAction(POINT at) {
     CanvasPainter painter;
-    Guarded([&] { gApp.history.OpenStroke(CanvasView(), painter, {at.x, at.y}); });
+    Guarded([&] {
+        CloseJournaled(painter);
+        gApp.history.OpenStroke(CanvasView(), painter, {at.x, at.y});
+    });
 }
 
 void ExtendStrokeAction(POINT to, const StrokePen& pen) {
@@ -111,12 +157,15 @@ void ExtendStrokeAction(POINT to, const StrokePen& pen) {
 
 void CloseStrokeAction() {
     CanvasPainter painter;
-    Guarded([&] { gApp.history.CloseStroke(CanvasView(), painter); });
+    Guarded([&] { CloseJournaled(painter); });
 }
 
 void OpenShapeAction(ShapeKind kind, POINT at, const StrokePen& pen) {
     CanvasPainter painter;
-    Guarded([&] { gApp.history.OpenShape(CanvasView(), painter, kind, {at.x, at.y}, pen); });
+    Guarded([&] {
+        CloseJournaled(painter);
+        gApp.history.OpenShape(CanvasView(), painter, kind, {at.x, at.y}, pen);
+    });
 }
 
 CanvasRect DragShapeAction(POINT to) {
@@ -130,6 +179,7 @@ CanvasRect OpenEraseAction(POINT at, int tipWidth) {
     CanvasPainter painter;
     CanvasRect changed = {};
     Guarded([&] {
+        CloseJournaled(painter);
         changed = gApp.history.OpenErase(CanvasView(), painter, {at.x, at.y}, tipWidth);
     });
     return changed;
@@ -143,7 +193,10 @@ CanvasRect ExtendEraseAction(POINT to) {
 
 void OpenInkAction() {
     CanvasPainter painter;
-    Guarded([&] { gApp.history.OpenInk(CanvasView(), painter); });
+    Guarded([&] {
+        CloseJournaled(painter);
+        gApp.history.OpenInk(CanvasView(), painter);
+    });
 }
 
 // Without a history the ink is still drawn, as a stroke's is, and like it
@@ -152,6 +205,9 @@ CanvasRect InkSegmentAction(uint32_t contact, POINT from, POINT to, const Stroke
     CanvasPainter painter;
     CanvasRect changed = {};
     if (!Guarded([&] {
+            if (!gApp.history.InkOpen()) {
+                CloseJournaled(painter);
+            }
             changed = gApp.history.InkSegment(CanvasView(), painter, contact, {from.x, from.y},
                                               {to.x, to.y}, pen);
         })) {
@@ -167,6 +223,9 @@ CanvasRect InkEraseAction(uint32_t contact, POINT from, POINT to, int disc) {
     CanvasPainter painter;
     CanvasRect changed = {};
     if (!Guarded([&] {
+            if (!gApp.history.InkOpen()) {
+                CloseJournaled(painter);
+            }
             changed = gApp.history.InkErase(CanvasView(), painter, contact, {from.x, from.y},
                                             {to.x, to.y}, disc);
         }) &&
@@ -190,13 +249,21 @@ CanvasRect TakeBackContactAction(uint32_t contact) {
 void ChangeViewAsAction(BoardView view) {
     gApp.drawing = false;
     CanvasPainter painter;
-    Guarded([&] { gApp.history.ChangeView(CanvasView(), painter, view); });
+    Guarded([&] {
+        JournaledStep(painter, ViewRecord(view),
+                      [&] { gApp.history.ChangeView(CanvasView(), painter, view); });
+    });
+    // A board change reaches the disk at once.
+    FlushJournal();
 }
 
 void EraseAllAsAction() {
     gApp.drawing = false;
     CanvasPainter painter;
-    Guarded([&] { gApp.history.EraseAll(CanvasView(), painter); });
+    Guarded([&] {
+        JournaledStep(painter, MakeRecord(RecordKind::EraseAll),
+                      [&] { gApp.history.EraseAll(CanvasView(), painter); });
+    });
 }
 
 void ClearCanvasAsAction() {
@@ -206,18 +273,21 @@ void ClearCanvasAsAction() {
     CanvasPainter painter;
     // Without a history the clear is still owed to the user; clearing twice
     // gives what clearing once does.
-    if (!Guarded([&] { gApp.history.Clear(CanvasView(), painter); })) {
+    if (!Guarded([&] {
+            JournaledStep(painter, MakeRecord(RecordKind::Clear),
+                          [&] { gApp.history.Clear(CanvasView(), painter); });
+        })) {
         ClearCanvas(gApp.canvas, nullptr);
     }
 }
 
 void UndoOnOverlay(HWND overlay) {
-    StepOnOverlay(overlay,
+    StepOnOverlay(overlay, RecordKind::Undo,
                   [](ActionPainter& painter) { return gApp.history.Undo(CanvasView(), painter); });
 }
 
 void RedoOnOverlay(HWND overlay) {
-    StepOnOverlay(overlay,
+    StepOnOverlay(overlay, RecordKind::Redo,
                   [](ActionPainter& painter) { return gApp.history.Redo(CanvasView(), painter); });
 }
 
@@ -241,6 +311,7 @@ bool ResizeCanvasAndHistory(int width, int height) {
         if (grown) {
             Guarded([&] { gApp.history.Grow(keptWidth, keptHeight); });
             ReplaceCanvas(canvas, larger, gApp.history.CurrentBackground().pixel);
+            Journal(GrowRecord(keptWidth, keptHeight));
         } else {
             ReleaseCanvas(larger);
         }
@@ -249,4 +320,85 @@ bool ResizeCanvasAndHistory(int width, int height) {
     canvas.shownWidth = std::min(width, canvas.width);
     canvas.shownHeight = std::min(height, canvas.height);
     return grown;
+}
+
+void ReplayLesson(const JournalFound& lesson) {
+    Canvas& canvas = gApp.canvas;
+    int screenWidth = canvas.shownWidth;
+    int screenHeight = canvas.shownHeight;
+    // The canvas as large as the lesson's was at each point, the screen
+    // showing what it shows now.
+    auto growTo = [&](int width, int height) {
+        if (width > canvas.width || height > canvas.height) {
+            ResizeCanvasAndHistory(std::max(width, canvas.width), std::max(height, canvas.height));
+            ResizeCanvasAndHistory(screenWidth, screenHeight);
+        }
+    };
+    gApp.journal.replaying = true;
+    int lessonWidth = lesson.header.screenWidth;
+    int lessonHeight = lesson.header.screenHeight;
+    growTo(lessonWidth, lessonHeight);
+    CanvasPainter painter;
+    for (const JournalRecord& record : lesson.records) {
+        Guarded([&] {
+            if (!ReplayRecord(record, gApp.history, CanvasView(), painter) &&
+                record.kind == RecordKind::Grow) {
+                growTo(record.width, record.height);
+                lessonWidth = std::max(lessonWidth, record.width);
+                lessonHeight = std::max(lessonHeight, record.height);
+            }
+        });
+    }
+    gApp.journal.replaying = false;
+    // Steps from now on are made on this canvas: a later replay makes it
+    // as large before them.
+    if (!lesson.records.empty() && (canvas.width > lessonWidth || canvas.height > lessonHeight)) {
+        Journal(GrowRecord(canvas.width, canvas.height));
+    }
+}
+
+void BringBackJournal() {
+    gApp.journal.on = true;
+    JournalFound found = StartJournal();
+    if (!found.records.empty()) {
+        // The backdrop's picture would paint over the ink brought back.
+        gApp.backdropUnchecked = false;
+        ReplayLesson(found);
+    }
+    if (found.damaged) {
+        gApp.journal.damageMessage = DamageMessage(found);
+    }
+}
+
+void BringBackLastLesson(HWND overlay) {
+    gApp.drawing = false;
+    CanvasPainter painter;
+    Guarded([&] { CloseJournaled(painter); });
+    FlushJournal();
+    std::optional<JournalFound> found = SwapInLastLesson();
+    if (!found) {
+        MessageBeep(MB_ICONWARNING);
+        return;
+    }
+    gApp.backdropUnchecked = false;
+    gApp.history = History();
+    FillWithBackdropColour(gApp.canvas);
+    ReplayLesson(*found);
+    if (!IsWindowVisible(overlay)) {
+        ShowWindow(overlay, SW_SHOW);
+    }
+    PresentCanvas(overlay);
+    if (found->damaged) {
+        gApp.journal.damageMessage = DamageMessage(*found);
+        TellJournalDamage(overlay);
+    }
+}
+
+void TellJournalDamage(HWND overlay) {
+    std::wstring message = std::move(gApp.journal.damageMessage);
+    gApp.journal.damageMessage.clear();
+    if (!message.empty()) {
+        MessageBoxW(overlay, message.c_str(), L"Zintora",
+                    MB_OK | MB_ICONWARNING | MB_TOPMOST | MB_SETFOREGROUND);
+    }
 }

@@ -18,6 +18,9 @@ namespace {
 // Posted when the overlay first shows: the backdrop's picture is decoded
 // then, once the user already sees the overlay.
 constexpr UINT kCheckBackdrop = WM_APP + 1;
+// Posted when the overlay first shows where the journal was damaged: a
+// message box before it would hold the dialog's first show back.
+constexpr UINT kTellJournalDamage = WM_APP + 2;
 
 // Tells the shell that this window covering the whole monitor is no
 // full-screen program, so the taskbar stays above it.
@@ -48,6 +51,9 @@ INT_PTR OnInitDialog(HWND overlay, const OverlayStart* start) {
         return 0;
     }
     MakeCanvasWithBackdrop();
+    if (start && start->keepJournal) {
+        BringBackJournal();
+    }
     PresentCanvas(overlay);
     if (start && start->makeToolbar) {
         start->makeToolbar(overlay);
@@ -59,6 +65,9 @@ INT_PTR OnShowWindow(HWND overlay, bool shown) {
     if (shown && gApp.backdropUnchecked) {
         gApp.backdropUnchecked = false;
         PostMessageA(overlay, kCheckBackdrop, 0, 0);
+    }
+    if (shown && !gApp.journal.damageMessage.empty()) {
+        PostMessageA(overlay, kTellJournalDamage, 0, 0);
     }
     return 0;
 }
@@ -117,7 +126,29 @@ INT_PTR OnDpiChanged(HWND overlay, int dpi) {
     return TRUE;
 }
 
+// Windows asks whether the session may end, and then ends it: what was
+// drawn reaches the disk, and the journal stays unmarked, so the next start
+// brings the lesson back.
+INT_PTR OnQueryEndSession(HWND overlay) {
+    FlushJournal();
+    SetWindowLongPtrA(overlay, DWLP_MSGRESULT, TRUE);
+    return TRUE;
+}
+
+INT_PTR OnEndSession(bool ending) {
+    if (ending) {
+        gApp.journal.sessionEnding = true;
+    }
+    FlushJournal();
+    return 0;
+}
+
+// Every way the user ends the program (Esc, the close box, the exit
+// button) ends the dialog, and only they do: the journal is marked so.
 INT_PTR OnDestroy(HWND overlay) {
+    if (gApp.journal.on && !gApp.journal.sessionEnding) {
+        EndJournal();
+    }
     RemovePropA(overlay, kNonRudeProperty);
     ReleaseTouchAndPenSettings(overlay);
     ReleaseCanvas(gApp.canvas);
@@ -164,6 +195,13 @@ INT_PTR CALLBACK OverlayProc(HWND overlay, UINT message, WPARAM wParam, LPARAM l
             return OnShowWindow(overlay, wParam != 0);
         case kCheckBackdrop:
             return OnCheckBackdrop(overlay);
+        case kTellJournalDamage:
+            TellJournalDamage(overlay);
+            return 0;
+        case WM_QUERYENDSESSION:
+            return OnQueryEndSession(overlay);
+        case WM_ENDSESSION:
+            return OnEndSession(wParam != 0);
         case WM_SETCURSOR:
             return OnOverlaySetCursor(overlay, lParam);
         case WM_MOUSEMOVE:

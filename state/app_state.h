@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "base/pointer_api.h"
 #include "base/scale.h"
@@ -28,6 +29,33 @@ struct Canvas {
     int height;
     int shownWidth;
     int shownHeight;
+};
+
+// The journal of the lesson's steps (settings/journal_file.h), open from the
+// first step written until the program ends.
+struct JournalState {
+    // The program keeps a journal: the overlay started so.
+    bool on = false;
+    // Records are being made again from the journal: none is written.
+    bool replaying = false;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    // The journal's path, found at start; empty where none can be kept.
+    std::wstring path;
+    // The canvas's size and the DPI when the lesson began: its header.
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t dpi = 0;
+    // The journal's length, and the length past which it is rewritten
+    // compactly.
+    uint64_t bytes = 0;
+    uint64_t compactAt = 0;
+    // Written since the last flush; the timer that flushes it runs.
+    bool unflushed = false;
+    UINT_PTR flushTimer = 0;
+    // Windows is ending the session: an end the user did not choose.
+    bool sessionEnding = false;
+    // What a damaged journal gave back, to be told once the overlay shows.
+    std::wstring damageMessage;
 };
 
 using UpdateLayeredWindowFn = BOOL(WINAPI*)(HWND, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF,
@@ -92,6 +120,7 @@ struct AppState {
     UINT32 passedOnPointer = 0;
     // What the contacts changed since the overlay last presented it.
     CanvasRect pendingPresent = {};
+    JournalState journal;
 };
 
 extern AppState gApp;

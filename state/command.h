@@ -24,6 +24,7 @@ enum class Command : uint8_t {
     PassThrough,
     CopyToClipboard,
     OpenMenu,
+    RestoreLastLesson,
 };
 
 // The click a command plays as it starts. The exit waits for it, or the
@@ -59,6 +60,7 @@ constexpr auto kCommands = std::to_array<CommandInfo>({
     {Command::PassThrough, Click::None, nullptr},
     {Command::CopyToClipboard, Click::None, "Ctrl+C"},
     {Command::OpenMenu, Click::None, "Shift+F10"},
+    {Command::RestoreLastLesson, Click::None, nullptr},
 });
 
 constexpr const CommandInfo& InfoOf(Command command) {

@@ -18,7 +18,7 @@ struct MenuItem {
     const char16_t* text;
 };
 
-constexpr std::array<MenuItem, 8> kMenuItems = {{
+constexpr std::array<MenuItem, 10> kMenuItems = {{
     {MenuItemKind::Command, Command::Eraser, u"橡皮擦(&X)"},
     {MenuItemKind::Command, Command::WhiteBoard, u"白板(&W)"},
     {MenuItemKind::Command, Command::BlackBoard, u"黑板(&K)"},
@@ -27,6 +27,8 @@ constexpr std::array<MenuItem, 8> kMenuItems = {{
     {MenuItemKind::Colours, Command::ChooseColour, u"颜色(&L)"},
     {MenuItemKind::Command, Command::PassThrough, u"鼠标穿透(&P)"},
     {MenuItemKind::Command, Command::CopyToClipboard, u"复制到剪贴板(&C)"},
+    {MenuItemKind::Separator, Command::None, nullptr},
+    {MenuItemKind::Command, Command::RestoreLastLesson, u"恢复上次的墨迹(&R)"},
 }};
 
 // Command identifiers: 0 is "nothing chosen", so every item's is above it;

@@ -11,7 +11,7 @@ from test_settings import (BTN_CAPTURE, BTN_CLEAR, BTN_COLOUR, BTN_SETTINGS, BTN
                            start)
 
 ITEMS = ['橡皮擦(&X)', '白板(&W)', '黑板(&K)', '全部擦除(&E)', '颜色(&L)', '鼠标穿透(&P)',
-         '复制到剪贴板(&C)']
+         '复制到剪贴板(&C)', '恢复上次的墨迹(&R)']
 PASS_THROUGH = ITEMS.index('鼠标穿透(&P)')
 WINDOW_MENU_MOVE = '移动(&M)'  # 关闭, the default item, is bold
 MENU = '#32768'
@@ -69,9 +69,10 @@ def test_right_click_opens_the_menu_at_the_pointer_and_the_caption_keeps_the_win
             assert {i.x for i in items} == {items[0].x}, items
             assert [i.state for i in items] == ['text'] * len(ITEMS), items
             assert [i.check for i in items] == [0] * len(ITEMS), 'checked: %s' % items
-            # The separator: a wider gap before the colours.
+            # The separators: wider gaps before the colours and before the
+            # last lesson.
             steps = [b - a for a, b in zip(ys, ys[1:])]
-            assert steps[3] > max(steps[:3] + steps[4:]), steps
+            assert min(steps[3], steps[6]) > max(steps[:3] + steps[4:6]), steps
             s.screenshot('menu')
 
             # Open, it keeps the toolbar in though the pointer is away.

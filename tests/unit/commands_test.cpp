@@ -16,7 +16,7 @@ TEST(CommandTable, EveryCommandHasItsOwnRow) {
     for (size_t i = 0; i < kCommands.size(); ++i) {
         EXPECT_EQ(static_cast<size_t>(kCommands[i].command), i);
     }
-    EXPECT_EQ(kCommands.back().command, Command::OpenMenu);
+    EXPECT_EQ(kCommands.back().command, Command::RestoreLastLesson);
 }
 
 // The menu shows a command's shortcut: it must be a key that does that very

@@ -28,6 +28,8 @@ TEST(MenuItems, HoldTheirOrderAccessKeysAndShortcuts) {
         {u"颜色(&L)", u'L', nullptr},
         {u"鼠标穿透(&P)", u'P', nullptr},
         {u"复制到剪贴板(&C)", u'C', "Ctrl+C"},
+        {u"-", 0, nullptr},
+        {u"恢复上次的墨迹(&R)", u'R', nullptr},
     };
     ASSERT_EQ(std::size(rows), kMenuItems.size());
     for (size_t i = 0; i < kMenuItems.size(); ++i) {

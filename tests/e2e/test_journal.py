@@ -1,0 +1,165 @@
+"""The journal: ink that outlives the program. Killed without warning, the
+program comes back with the lesson as it was, undo steps included; ended by
+the user, it starts blank and its menu brings the last lesson back; a
+damaged journal gives back what came before the damage, says so, and is
+kept aside."""
+
+import glob
+import os
+
+import pytest
+
+import zt
+from test_menu import open_menu, popups
+from test_settings import Bar, config, start
+from test_shapes import _held_drag
+from test_undo import _differences, _screen_equals
+
+JOURNAL = 'Zintora.journal'
+TINT = (3, 0, 0)
+PEN = (255, 0, 0)
+WHITE = (255, 255, 255)
+DIALOG = '#32770'
+
+
+def _journal_size(app):
+    try:
+        return os.path.getsize(os.path.join(app.folder, JOURNAL))
+    except FileNotFoundError:
+        return 0
+
+
+def _step(s, app, draw, what):
+    """Draws and waits until the step has reached the journal: it is
+    written as the step ends."""
+    before = _journal_size(app)
+    draw()
+    zt.wait_for(lambda: _journal_size(app) > before, 5, what='%s in the journal' % what)
+
+
+def _activate_overlay(s, app, overlay, at=(600, 700)):
+    """A click that draws nothing makes the overlay active, for its keys."""
+    s.click(*at)
+    zt.wait_for(lambda: s.probe.focus().active == overlay, 5, what='the overlay active')
+
+
+def _again(s, app):
+    """The program started again in the same folder."""
+    again = s.app(folder=app.folder)
+    again.overlay()
+    return again
+
+
+@pytest.mark.wine10
+def test_killed_it_comes_back_as_it_was_and_ctrl_z_takes_back_the_last_stroke(s):
+    app, bar = start(s, config(('autosave', '0'), ('quitsave', '0')))
+    with app:
+        overlay = app.overlay().hwnd
+        s.move(700, 600)
+        zt.wait_for(lambda: s.probe.pixel(700, 300) == TINT, 5, what='the tint on the screen')
+        _step(s, app, lambda: s.drag([(100, 150), (500, 150)]), 'a stroke')
+        _step(s, app, lambda: _held_drag(s, 'ctrl', [(550, 120), (700, 260), (800, 330)]),
+              'a shape')
+        s.key('x')
+        _step(s, app, lambda: s.drag([(300, 100), (300, 200)]), 'an erase')
+        s.key('x')
+        s.move(700, 650)
+        desktop = s.screenshot('the-desktop-view')
+        assert desktop.px(300, 150) == TINT and desktop.px(250, 150) == PEN, 'no erase'
+        _step(s, app, lambda: s.key('w'), 'the white board')
+        zt.wait_for(lambda: s.probe.pixel(400, 500) == WHITE, 5, what='the white board')
+        _step(s, app, lambda: s.drag([(200, 550), (450, 560)]), 'a stroke on the board')
+        s.move(700, 650)
+        before_last = s.screenshot('before-the-last-stroke')
+        _step(s, app, lambda: s.drag([(150, 620), (600, 600)]), 'the last stroke')
+        s.move(700, 650)
+        zt.wait_for(lambda: s.probe.pixel(590, 600) != WHITE, 5, what='the last stroke shown')
+        killed = s.screenshot('before-the-kill')
+        app.kill()
+
+    with _again(s, app) as again:
+        s.move(700, 650)
+        _screen_equals(s, killed, 'the lesson back after the kill')
+        overlay = again.overlay().hwnd
+        _activate_overlay(s, again, overlay, at=(700, 700))
+        s.move(700, 650)
+        s.key('ctrl+z')
+        _screen_equals(s, before_last, 'the last stroke taken back')
+        # The steps before the board: its ink, the shape and the erase.
+        s.key('ctrl+z')
+        s.key('ctrl+z')
+        _screen_equals(s, desktop, 'the desktop view with its ink back')
+
+
+def test_after_esc_the_start_is_blank_and_the_menu_brings_the_lesson_back(s):
+    app, bar = start(s, config(('autosave', '0'), ('quitsave', '0')))
+    with app:
+        overlay = app.overlay().hwnd
+        s.move(700, 600)
+        zt.wait_for(lambda: s.probe.pixel(700, 300) == TINT, 5, what='the tint on the screen')
+        _step(s, app, lambda: s.drag([(100, 150), (500, 150)]), 'a stroke')
+        s.move(700, 650)
+        first = s.screenshot('one-stroke')
+        _step(s, app, lambda: s.drag([(120, 300), (300, 420), (480, 300)]), 'a second stroke')
+        s.move(700, 650)
+        zt.wait_for(lambda: s.probe.pixel(300, 420) == PEN, 5, what='the second stroke shown')
+        drawn = s.screenshot('drawn')
+        _activate_overlay(s, app, overlay)
+        s.key('Escape')
+        assert app.wait_exit(12) == 0
+
+    with _again(s, app) as again:
+        s.move(700, 650)
+        zt.wait_for(lambda: s.probe.pixel(700, 300) == TINT, 5, what='the tint on the screen')
+        blank = s.screenshot('blank-start')
+        assert blank.px(300, 150) == TINT and blank.px(300, 420) == TINT, 'ink at a blank start'
+        open_menu(s, again, Bar(s, again))
+        s.key('r')
+        zt.wait_for(lambda: not popups(s, again), 5, what='the menu closed')
+        s.move(700, 650)
+        _screen_equals(s, drawn, 'the last lesson back from the menu')
+        _activate_overlay(s, again, again.overlay().hwnd, at=(700, 700))
+        s.move(700, 650)
+        s.key('ctrl+z')
+        _screen_equals(s, first, 'its last stroke taken back')
+
+
+def test_a_damaged_journal_gives_back_what_came_before_says_so_and_is_kept(s):
+    app, bar = start(s, config(('autosave', '0'), ('quitsave', '0')))
+    with app:
+        s.move(700, 600)
+        zt.wait_for(lambda: s.probe.pixel(700, 300) == TINT, 5, what='the tint on the screen')
+        _step(s, app, lambda: s.drag([(100, 150), (500, 150)]), 'a stroke')
+        s.move(700, 650)
+        first = s.screenshot('one-stroke')
+        middle = _journal_size(app)
+        _step(s, app, lambda: s.drag([(120, 300), (300, 420), (480, 300)]), 'a second stroke')
+        _step(s, app, lambda: s.drag([(100, 500), (500, 520)]), 'a third stroke')
+        app.kill()
+
+    path = os.path.join(app.folder, JOURNAL)
+    with open(path, 'r+b') as f:
+        # A byte inside the second stroke's points: its CRC no longer holds.
+        f.seek(middle + 20)
+        byte = f.read(1)
+        f.seek(middle + 20)
+        f.write(bytes([byte[0] ^ 0x55]))
+    with open(path, 'rb') as f:
+        damaged = f.read()
+
+    with _again(s, app) as again:
+        box = again.window(cls=DIALOG, title='Zintora', what='the message on the damage')
+        texts = [s.probe.text(c.hwnd) for c in s.probe.children(box.hwnd)]
+        message = ' '.join(t for t in texts if t)
+        assert '已恢复' in message and ' 1 步' in message, message
+        aside = glob.glob(os.path.join(app.folder, 'Zintora.damaged-*.journal'))
+        assert len(aside) == 1, os.listdir(app.folder)
+        assert os.path.basename(aside[0]) in message, message
+        with open(aside[0], 'rb') as f:
+            assert f.read() == damaged, 'the damaged journal was not kept whole'
+        s.screenshot('the-message')
+        s.key('Return')
+        zt.wait_for(lambda: (lambda w: w is None or not w.visible)(s.probe.window(box.hwnd)), 5,
+                    what='the message gone')
+        s.move(700, 650)
+        _screen_equals(s, first, 'the stroke before the damage back, and nothing after')
