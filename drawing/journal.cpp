@@ -1,5 +1,7 @@
 #include "drawing/journal.h"
 
+#include <algorithm>
+
 #include <array>
 #include <cstring>
 #include <deque>
@@ -520,65 +522,175 @@ bool ReplayRecord(const JournalRecord& record, History& history, PixelView canva
     return false;
 }
 
-// Follows the history's own bookkeeping over the records, which hold only
-// kept steps and undos and redos that did something: the steps folded
+namespace {
+
+// The lesson as the history holds it, followed over records that hold only
+// kept steps, and undos and redos that did something: the steps folded
 // beyond the depth, those that can be taken back, and those that can be
-// done again.
-std::vector<JournalRecord> CompactJournal(const std::vector<JournalRecord>& records) {
-    bool onlySteps = true;
-    for (size_t i = 0; i < records.size(); ++i) {
-        RecordKind kind = records[i].kind;
-        bool last = i + 1 == records.size();
-        if (!IsStep(kind) && kind != RecordKind::Undo && kind != RecordKind::Redo &&
-            !(kind == RecordKind::CleanExit && last)) {
-            onlySteps = false;
-        }
-    }
-    if (!onlySteps) {
-        return records;
-    }
+// done again, each in its order. Nothing for records of pages or of a
+// grown canvas.
+struct LessonParts {
     std::vector<const JournalRecord*> folded;
     std::deque<const JournalRecord*> done;
     std::vector<const JournalRecord*> undone;
     const JournalRecord* exit = nullptr;
-    for (const JournalRecord& record : records) {
-        if (record.kind == RecordKind::CleanExit) {
-            exit = &record;
-        } else if (record.kind == RecordKind::Undo && !done.empty()) {
-            undone.push_back(done.back());
-            done.pop_back();
-        } else if (record.kind == RecordKind::Redo && !undone.empty()) {
-            done.push_back(undone.back());
-            undone.pop_back();
+};
+
+std::optional<LessonParts> SplitLesson(const std::vector<JournalRecord>& records) {
+    LessonParts parts;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const JournalRecord& record = records[i];
+        if (record.kind == RecordKind::CleanExit && i + 1 == records.size()) {
+            parts.exit = &record;
+        } else if (record.kind == RecordKind::Undo) {
+            if (!parts.done.empty()) {
+                parts.undone.push_back(parts.done.back());
+                parts.done.pop_back();
+            }
+        } else if (record.kind == RecordKind::Redo) {
+            if (!parts.undone.empty()) {
+                parts.done.push_back(parts.undone.back());
+                parts.undone.pop_back();
+            }
         } else if (IsStep(record.kind)) {
-            undone.clear();
-            done.push_back(&record);
-            if (done.size() > History::kDepth) {
+            parts.undone.clear();
+            parts.done.push_back(&record);
+            if (parts.done.size() > History::kDepth) {
                 // A fold of a step over the whole canvas leaves nothing of
                 // what was beneath it.
-                if (CoversCanvas(done.front()->kind)) {
-                    folded.clear();
+                if (CoversCanvas(parts.done.front()->kind)) {
+                    parts.folded.clear();
                 }
-                folded.push_back(done.front());
-                done.pop_front();
+                parts.folded.push_back(parts.done.front());
+                parts.done.pop_front();
             }
+        } else {
+            return std::nullopt;
         }
     }
+    return parts;
+}
+
+// The records that make the history's steps again after its base: those
+// that can be taken back, then those that can be done again, done and then
+// taken back in turn.
+std::vector<JournalRecord> RecordsAfterBase(const LessonParts& parts) {
+    std::vector<JournalRecord> records;
+    for (const JournalRecord* record : parts.done) {
+        records.push_back(*record);
+    }
+    for (auto it = parts.undone.rbegin(); it != parts.undone.rend(); ++it) {
+        records.push_back(**it);
+    }
+    for (size_t i = 0; i < parts.undone.size(); ++i) {
+        records.push_back(MakeRecord(RecordKind::Undo));
+    }
+    return records;
+}
+
+void FillCanvas(PixelView canvas, uint32_t value) {
+    std::fill_n(canvas.pixels, size_t(canvas.width) * size_t(canvas.height), value);
+}
+
+// Draws a kept step over the canvas as the history draws it again from its
+// base, and follows the background: the painter's kinds through the
+// painter, the rest by the history's arithmetic, nothing beyond the step's
+// clip.
+void DrawStep(const JournalRecord& record, PixelView canvas, ActionPainter& painter,
+              Background& background) {
+    Action action;
+    action.clipWidth = record.clipWidth;
+    action.clipHeight = record.clipHeight;
+    int clipWidth = std::min(record.clipWidth, canvas.width);
+    int clipHeight = std::min(record.clipHeight, canvas.height);
+    switch (record.kind) {
+        case RecordKind::Stroke:
+            action.kind = ActionKind::Stroke;
+            action.steps = record.steps;
+            painter.Paint(action);
+            return;
+        case RecordKind::Shape:
+            if (record.dragged) {
+                action.kind = ActionKind::Shape;
+                action.shape = record.shape;
+                action.steps = record.steps;
+                painter.Paint(action);
+            }
+            return;
+        case RecordKind::Erase:
+            for (size_t i = 0; i < record.steps.size(); ++i) {
+                EraseSegment(canvas.pixels, canvas.width, canvas.height,
+                             record.steps[i ? i - 1 : 0].at, record.steps[i].at,
+                             record.steps[i].pen.width, background.pixel, clipWidth, clipHeight);
+            }
+            return;
+        case RecordKind::Ink:
+            for (const InkItem& item : record.ink) {
+                if (item.erase) {
+                    EraseSegment(canvas.pixels, canvas.width, canvas.height, item.from, item.to,
+                                 item.pen.width, background.pixel, clipWidth, clipHeight);
+                    continue;
+                }
+                action.kind = ActionKind::Stroke;
+                action.steps = {{item.from, {}}, {item.to, item.pen}};
+                painter.Paint(action);
+            }
+            return;
+        case RecordKind::Clear:
+            action.kind = ActionKind::Clear;
+            action.clipWidth = canvas.width;
+            action.clipHeight = canvas.height;
+            painter.Paint(action);
+            background = BackgroundOf(BoardView::Desktop);
+            return;
+        case RecordKind::ChangeView:
+            background = BackgroundOf(record.view);
+            FillCanvas(canvas, background.pixel);
+            return;
+        case RecordKind::EraseAll:
+            background = BackgroundOf(background.view);
+            FillCanvas(canvas, background.pixel);
+            return;
+        default:
+            return;
+    }
+}
+
+}  // namespace
+
+bool ReplayWholeLesson(const std::vector<JournalRecord>& records, History& history,
+                       PixelView canvas, ActionPainter& painter, size_t patchBudgetFloor) {
+    std::optional<LessonParts> parts = SplitLesson(records);
+    if (!parts) {
+        return false;
+    }
+    Background background;
+    PixelView whole = canvas;
+    whole.shownWidth = canvas.width;
+    whole.shownHeight = canvas.height;
+    for (const JournalRecord* record : parts->folded) {
+        DrawStep(*record, whole, painter, background);
+    }
+    history = History(patchBudgetFloor, background);
+    for (const JournalRecord& record : RecordsAfterBase(*parts)) {
+        ReplayRecord(record, history, canvas, painter);
+    }
+    return true;
+}
+
+std::vector<JournalRecord> CompactJournal(const std::vector<JournalRecord>& records) {
+    std::optional<LessonParts> parts = SplitLesson(records);
+    if (!parts) {
+        return records;
+    }
     std::vector<JournalRecord> compact;
-    for (const JournalRecord* record : folded) {
+    for (const JournalRecord* record : parts->folded) {
         compact.push_back(*record);
     }
-    for (const JournalRecord* record : done) {
-        compact.push_back(*record);
-    }
-    for (auto it = undone.rbegin(); it != undone.rend(); ++it) {
-        compact.push_back(**it);
-    }
-    for (size_t i = 0; i < undone.size(); ++i) {
-        compact.push_back(MakeRecord(RecordKind::Undo));
-    }
-    if (exit) {
-        compact.push_back(*exit);
+    std::vector<JournalRecord> rest = RecordsAfterBase(*parts);
+    compact.insert(compact.end(), rest.begin(), rest.end());
+    if (parts->exit) {
+        compact.push_back(*parts->exit);
     }
     return compact;
 }

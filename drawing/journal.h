@@ -145,6 +145,18 @@ JournalRead ReadJournal(const uint8_t* data, size_t size);
 bool ReplayRecord(const JournalRecord& record, History& history, PixelView canvas,
                   ActionPainter& painter);
 
+// Makes a whole lesson again over a canvas that holds only the start's
+// backdrop, with `history` started afresh: the steps that have left the
+// reach of undo are drawn straight onto the canvas, as the history would
+// have drawn them before folding them into its base, and the history
+// starts over them, with the rest made through it. The same pixels and
+// the same steps back and forward as record by record, without a history's
+// fold of its whole base for every step beyond the depth. False, with
+// nothing done, for a journal with records of pages or of a grown canvas,
+// which the caller makes record by record.
+bool ReplayWholeLesson(const std::vector<JournalRecord>& records, History& history,
+                       PixelView canvas, ActionPainter& painter, size_t patchBudgetFloor);
+
 // The same lesson in fewer records: steps taken back and then replaced,
 // undos with the redos that answered them, and everything beneath a clear,
 // a change of view or an erase of all ink that has left the reach of undo.

@@ -339,15 +339,23 @@ void ReplayLesson(const JournalFound& lesson) {
     int lessonHeight = lesson.header.screenHeight;
     growTo(lessonWidth, lessonHeight);
     CanvasPainter painter;
-    for (const JournalRecord& record : lesson.records) {
-        Guarded([&] {
-            if (!ReplayRecord(record, gApp.history, CanvasView(), painter) &&
-                record.kind == RecordKind::Grow) {
-                growTo(record.width, record.height);
-                lessonWidth = std::max(lessonWidth, record.width);
-                lessonHeight = std::max(lessonHeight, record.height);
-            }
-        });
+    // Memory that ran out part-way leaves the canvas with what was made.
+    bool whole = true;
+    Guarded([&] {
+        whole = ReplayWholeLesson(lesson.records, gApp.history, CanvasView(), painter,
+                                  History::kPatchBudgetFloor);
+    });
+    if (!whole) {
+        for (const JournalRecord& record : lesson.records) {
+            Guarded([&] {
+                if (!ReplayRecord(record, gApp.history, CanvasView(), painter) &&
+                    record.kind == RecordKind::Grow) {
+                    growTo(record.width, record.height);
+                    lessonWidth = std::max(lessonWidth, record.width);
+                    lessonHeight = std::max(lessonHeight, record.height);
+                }
+            });
+        }
     }
     gApp.journal.replaying = false;
     // Steps from now on are made on this canvas: a later replay makes it

@@ -9,7 +9,8 @@
 // A lesson: strokes, shapes, erase drags, several contacts' ink with some
 // taken back, clears, views, erasures of all ink, undos, redos and changes
 // of the screen's size on a canvas whose patches' budget is one canvas.
-// Its journal replayed, and its compacted journal replayed, give the same
+// Its journal replayed record by record, and whole, and its compacted
+// journal replayed, give the same
 // canvas and the same canvases all the way back and forward; cut short
 // anywhere, it reads as torn with every record before the cut.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -175,11 +176,14 @@ void Lesson(FuzzedDataProvider& input) {
             "torn.records.size() <= read.records.size()");
 
     JournalLesson replayed(kWidth, kHeight);
-    replayed.ReplayAll(read.records);
+    replayed.ReplayAll(read.records, false);
+    JournalLesson whole(kWidth, kHeight);
+    whole.ReplayAll(read.records);
     JournalLesson compacted(kWidth, kHeight);
     compacted.ReplayAll(CompactJournal(read.records));
     // All the way back and forward again leaves the lesson as it was.
     RequireSameSteps(made, replayed);
+    RequireSameSteps(made, whole);
     RequireSameSteps(made, compacted);
 }
 

@@ -78,13 +78,18 @@ public:
           shown_{width, height},
           canvas_(size_t(width) * size_t(height), kStartTintPixel),
           history_(budget),
+          budget_(budget),
           painter_(canvas_, width_, height_) {}
     // The painter draws on this lesson's own canvas.
     JournalLesson(const JournalLesson&) = delete;
     JournalLesson& operator=(const JournalLesson&) = delete;
 
-    // Makes every record's step again, as the overlay does on coming back.
-    void ReplayAll(const std::vector<JournalRecord>& records) {
+    // Makes every record's step again, as the overlay does on coming back:
+    // the whole lesson at once where it can, else record by record.
+    void ReplayAll(const std::vector<JournalRecord>& records, bool whole = true) {
+        if (whole && ReplayWholeLesson(records, history_, View(), painter_, budget_)) {
+            return;
+        }
         for (const JournalRecord& record : records) {
             Replay(record);
         }
@@ -221,6 +226,7 @@ private:
     CanvasPoint shown_;
     std::vector<uint32_t> canvas_;
     History history_;
+    size_t budget_;
     MixingPainter painter_;
     std::vector<JournalRecord> records_;
 };

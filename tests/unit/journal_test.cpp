@@ -148,6 +148,54 @@ TEST(Journal, CompactionKeepsTheLessonInFewerRecords) {
     ExpectSameSteps(made, replayed);
 }
 
+// Past the depth, the steps beyond undo's reach are drawn straight onto the
+// canvas: erasures, ink and fills among them follow the background as the
+// history's fold does.
+TEST(Journal, AWholeLessonReplaysAsItWasMade) {
+    JournalLesson made(kWidth, kHeight);
+    StrokePen pen = {0xFF102030, 2};
+    StrokePen brush = {0x78806040, 3};
+    for (int i = 0; i < 160; ++i) {
+        CanvasPoint a = {(i * 7) % kWidth, (i * 5) % kHeight};
+        CanvasPoint b = {(i * 11) % kWidth, (i * 3) % kHeight};
+        if (i % 27 == 13) {
+            made.Clear();
+            continue;
+        }
+        switch (i % 9) {
+            case 0:
+                made.ChangeView(i % 2 ? BoardView::BlackBoard : BoardView::WhiteBoard);
+                made.Stroke({a, b}, pen);
+                break;
+            case 1:
+                // Over the stroke just drawn on the board.
+                made.Erase({{((i - 1) * 7) % kWidth, ((i - 1) * 5) % kHeight},
+                            {((i - 1) * 11) % kWidth, ((i - 1) * 3) % kHeight}},
+                           3);
+                break;
+            case 2:
+                made.Ink({{1, false, a, b, brush}, {2, true, b, a, {0, 2}}}, {});
+                break;
+            case 3:
+                made.Shape(ShapeKind::Ellipse, a, {b}, pen);
+                break;
+            case 4:
+                made.Undo();
+                break;
+            default:
+                made.Stroke({a, b, {b.y, a.x}}, i % 2 ? pen : brush);
+                break;
+        }
+    }
+    made.Undo();
+    JournalLesson whole(kWidth, kHeight);
+    whole.ReplayAll(made.Records());
+    JournalLesson byRecord(kWidth, kHeight);
+    byRecord.ReplayAll(made.Records(), false);
+    ExpectSameSteps(whole, byRecord);
+    ExpectSameSteps(made, whole);
+}
+
 TEST(Journal, CompactionLeavesPagesAndGrowthAsTheyAre) {
     JournalLesson made(kWidth, kHeight);
     made.Stroke({{1, 1}, {2, 2}}, {0xFF0000FF, 1});
