@@ -254,7 +254,7 @@ void ChangeViewAsAction(BoardView view) {
                       [&] { gApp.history.ChangeView(CanvasView(), painter, view); });
     });
     // A board change reaches the disk at once.
-    FlushJournal();
+    FlushJournalSoon();
 }
 
 void EraseAllAsAction() {

@@ -158,21 +158,98 @@ std::vector<uint8_t> ReadAll(HANDLE file, size_t limit, size_t& total) {
     return bytes;
 }
 
+// Shared for writing too: the flusher holds a handle of its own.
 HANDLE OpenForWriting(const std::wstring& path, DWORD disposition) {
-    return CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                       disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-void CloseJournalFile() {
+// The flusher's thread: each time it is woken it sends the journal through
+// to the disk, through a handle of its own, so the window's thread never
+// waits on the disk while a stroke is drawn: writes through one handle do
+// not wait for a flush through another.
+DWORD WINAPI RunFlusher(void* state) {
+    auto* journal = static_cast<JournalState*>(state);
+    HANDLE events[] = {journal->flusherStop, journal->flushWanted};
+    while (WaitForMultipleObjects(2, events, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
+        FlushFileBuffers(journal->flushFile);
+    }
+    return 0;
+}
+
+void StopFlusher() {
+    JournalState& journal = Journal();
+    if (journal.flusher) {
+        SetEvent(journal.flusherStop);
+        WaitForSingleObject(journal.flusher, INFINITE);
+        CloseHandle(journal.flusher);
+        journal.flusher = nullptr;
+    }
+    for (HANDLE* event : {&journal.flusherStop, &journal.flushWanted}) {
+        if (*event) {
+            CloseHandle(*event);
+            *event = nullptr;
+        }
+    }
+    if (journal.flushFile != INVALID_HANDLE_VALUE) {
+        CloseHandle(journal.flushFile);
+        journal.flushFile = INVALID_HANDLE_VALUE;
+    }
+}
+
+// Starts the flusher where none runs; false where it cannot be.
+bool StartFlusher() {
+    JournalState& journal = Journal();
+    if (journal.flusher) {
+        return true;
+    }
+    journal.flushFile = OpenForWriting(journal.path, OPEN_EXISTING);
+    journal.flusherStop = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    journal.flushWanted = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (journal.flushFile != INVALID_HANDLE_VALUE && journal.flusherStop && journal.flushWanted) {
+        journal.flusher = CreateThread(nullptr, 0, RunFlusher, &journal, 0, nullptr);
+    }
+    if (!journal.flusher) {
+        StopFlusher();
+        return false;
+    }
+    return true;
+}
+
+void KillFlushTimer() {
     JournalState& journal = Journal();
     if (journal.flushTimer) {
         KillTimer(nullptr, journal.flushTimer);
         journal.flushTimer = 0;
     }
+}
+
+// Asks the flusher to send what was written to the disk; on this thread
+// where no flusher can run.
+void FlushSoon() {
+    JournalState& journal = Journal();
+    KillFlushTimer();
+    if (journal.file == INVALID_HANDLE_VALUE || !journal.unflushed) {
+        return;
+    }
+    journal.unflushed = false;
+    if (StartFlusher()) {
+        SetEvent(journal.flushWanted);
+    } else {
+        FlushFileBuffers(journal.file);
+    }
+}
+
+void CloseJournalFile() {
+    JournalState& journal = Journal();
+    StopFlusher();
+    if (journal.flushTimer) {
+        KillTimer(nullptr, journal.flushTimer);
+        journal.flushTimer = 0;
+    }
     if (journal.file != INVALID_HANDLE_VALUE) {
-        if (journal.unflushed) {
-            FlushFileBuffers(journal.file);
-        }
+        FlushFileBuffers(journal.file);
         CloseHandle(journal.file);
         journal.file = INVALID_HANDLE_VALUE;
     }
@@ -180,7 +257,7 @@ void CloseJournalFile() {
 }
 
 void CALLBACK OnFlushTimer(HWND, UINT, UINT_PTR, DWORD) {
-    RunGuarded([] { FlushJournal(); });
+    RunGuarded([] { FlushSoon(); });
 }
 
 // `bytes` become the whole journal through a new file that then takes its
@@ -391,14 +468,16 @@ void WriteToJournal(const JournalRecord& record) {
 
 void FlushJournal() {
     JournalState& journal = Journal();
-    if (journal.flushTimer) {
-        KillTimer(nullptr, journal.flushTimer);
-        journal.flushTimer = 0;
-    }
-    if (journal.file != INVALID_HANDLE_VALUE && journal.unflushed) {
+    KillFlushTimer();
+    // Also what the flusher was asked for and may not have sent yet.
+    if (journal.file != INVALID_HANDLE_VALUE) {
         FlushFileBuffers(journal.file);
     }
     journal.unflushed = false;
+}
+
+void FlushJournalSoon() {
+    FlushSoon();
 }
 
 void EndJournal() {

@@ -1,5 +1,5 @@
 // The journal's file: where it lives, each step appended to it as the step
-// ends, flushed to the disk every 2 seconds at most, rewritten compactly
+// ends, flushed to the disk on a thread of its own within 2 seconds, rewritten compactly
 // when it grows long, and read back at the next start. It lives beside
 // config.ini, or where that folder cannot be written, in a folder of the
 // program's own under the user's local application data. The last lesson
@@ -47,8 +47,11 @@ JournalFound StartJournal();
 // Appends a step's record now; the first opens the journal, over the
 // canvas as it is.
 void WriteToJournal(const JournalRecord& record);
-// Sends what was appended through to the disk now.
+// Sends what was appended through to the disk now, and returns once it is
+// there: the session is ending.
 void FlushJournal();
+// The same on the flusher's thread, at once, while this one goes on.
+void FlushJournalSoon();
 // The user ended the program: the journal is marked so, and kept, and the
 // next start is blank.
 void EndJournal();

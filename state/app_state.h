@@ -52,6 +52,12 @@ struct JournalState {
     // Written since the last flush; the timer that flushes it runs.
     bool unflushed = false;
     UINT_PTR flushTimer = 0;
+    // The flusher: a thread that sends the journal to the disk through a
+    // handle of its own when `flushWanted` is set, until `flusherStop` is.
+    HANDLE flusher = nullptr;
+    HANDLE flushFile = INVALID_HANDLE_VALUE;
+    HANDLE flushWanted = nullptr;
+    HANDLE flusherStop = nullptr;
     // Windows is ending the session: an end the user did not choose.
     bool sessionEnding = false;
     // What a damaged journal gave back, to be told once the overlay shows.

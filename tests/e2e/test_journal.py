@@ -37,6 +37,13 @@ def _step(s, app, draw, what):
     zt.wait_for(lambda: _journal_size(app) > before, 5, what='%s in the journal' % what)
 
 
+def _inked(s, x, y, background, half=12):
+    """Whether a stroke crosses the column at x within `half` pixels of y:
+    where the pointer's moves land exactly is Wine's to choose."""
+    return any(c != background for row in s.probe.pixels(x, y - half, 1, 2 * half + 1)
+               for c in row)
+
+
 def _activate_overlay(s, app, overlay, at=(600, 700)):
     """A click that draws nothing makes the overlay active, for its keys."""
     s.click(*at)
@@ -73,7 +80,7 @@ def test_killed_it_comes_back_as_it_was_and_ctrl_z_takes_back_the_last_stroke(s)
         before_last = s.screenshot('before-the-last-stroke')
         _step(s, app, lambda: s.drag([(150, 620), (600, 600)]), 'the last stroke')
         s.move(700, 650)
-        zt.wait_for(lambda: s.probe.pixel(590, 600) != WHITE, 5, what='the last stroke shown')
+        zt.wait_for(lambda: _inked(s, 580, 602, WHITE), 5, what='the last stroke shown')
         killed = s.screenshot('before-the-kill')
         app.kill()
 
@@ -102,7 +109,7 @@ def test_after_esc_the_start_is_blank_and_the_menu_brings_the_lesson_back(s):
         first = s.screenshot('one-stroke')
         _step(s, app, lambda: s.drag([(120, 300), (300, 420), (480, 300)]), 'a second stroke')
         s.move(700, 650)
-        zt.wait_for(lambda: s.probe.pixel(300, 420) == PEN, 5, what='the second stroke shown')
+        zt.wait_for(lambda: _inked(s, 300, 405, TINT, half=20), 5, what='the second stroke shown')
         drawn = s.screenshot('drawn')
         _activate_overlay(s, app, overlay)
         s.key('Escape')
