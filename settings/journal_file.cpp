@@ -332,11 +332,8 @@ bool CreateJournal() {
         }
     }
     journal.file = file;
-    journal.width = gApp.canvas.width;
-    journal.height = gApp.canvas.height;
-    journal.dpi = gApp.dpi;
     std::vector<uint8_t> header;
-    AppendHeader(header, {journal.width, journal.height, journal.dpi});
+    AppendHeader(header, {gApp.canvas.width, gApp.canvas.height, gApp.dpi});
     if (!WriteAll(file, header.data(), header.size())) {
         CloseJournalFile();
         return false;
@@ -392,9 +389,6 @@ JournalFound ReadJournalFile(bool reopenClean) {
         if (!cutShort && SeekTo(file.get(), keep) && SetEndOfFile(file.get())) {
             journal.file = file.Release();
             journal.bytes = keep;
-            journal.width = found.header.screenWidth;
-            journal.height = found.header.screenHeight;
-            journal.dpi = found.header.dpi;
             journal.compactAt = std::max(kJournalCompactBytes, 2 * journal.bytes);
             return found;
         }
@@ -404,7 +398,8 @@ JournalFound ReadJournalFile(bool reopenClean) {
     CloseHandle(file.Release());
     found.damaged = true;
     found.aside = AsidePath();
-    if (!MoveFileExW(journal.path.c_str(), found.aside.c_str(), MOVEFILE_WRITE_THROUGH)) {
+    if (!MoveFileExW(journal.path.c_str(), found.aside.c_str(), MOVEFILE_WRITE_THROUGH) &&
+        !CopyFileW(journal.path.c_str(), found.aside.c_str(), TRUE)) {
         // Kept where it is, and the journal goes on elsewhere, so nothing
         // is written over it.
         found.aside = journal.path;
@@ -418,9 +413,6 @@ JournalFound ReadJournalFile(bool reopenClean) {
     for (const JournalRecord& record : found.records) {
         AppendRecord(recovered, record);
     }
-    journal.width = found.header.screenWidth;
-    journal.height = found.header.screenHeight;
-    journal.dpi = found.header.dpi;
     ReplaceJournal(recovered);
     journal.compactAt = std::max(kJournalCompactBytes, 2 * journal.bytes);
     return found;

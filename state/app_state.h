@@ -41,10 +41,6 @@ struct JournalState {
     HANDLE file = INVALID_HANDLE_VALUE;
     // The journal's path, found at start; empty where none can be kept.
     std::wstring path;
-    // The canvas's size and the DPI when the lesson began: its header.
-    int32_t width = 0;
-    int32_t height = 0;
-    int32_t dpi = 0;
     // The journal's length, and the length past which it is rewritten
     // compactly.
     uint64_t bytes = 0;

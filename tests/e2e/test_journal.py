@@ -6,6 +6,7 @@ kept aside."""
 
 import glob
 import os
+import subprocess
 
 import pytest
 
@@ -170,3 +171,29 @@ def test_a_damaged_journal_gives_back_what_came_before_says_so_and_is_kept(s):
                     what='the message gone')
         s.move(700, 650)
         _screen_equals(s, first, 'the stroke before the damage back, and nothing after')
+
+
+def test_where_its_own_folder_cannot_be_written_it_keeps_the_journal_in_local_app_data(s):
+    folder = s.workdir('read-only')
+    app = s.app(folder=folder, config=config(('autosave', '0'), ('quitsave', '0')), start=False)
+    if subprocess.run(['chattr', '+i', folder], capture_output=True).returncode != 0:
+        pytest.skip('chattr cannot make the folder read-only here')
+    try:
+        with app:
+            app.start()
+            app.overlay()
+            s.move(700, 600)
+            zt.wait_for(lambda: s.probe.pixel(700, 300) == TINT, 5, what='the tint on the screen')
+            s.drag([(100, 150), (500, 150)])
+            local = os.path.join(s.env['WINEPREFIX'], 'drive_c', 'users', '*', 'AppData', 'Local',
+                                 'Zintora', JOURNAL)
+            zt.wait_for(lambda: glob.glob(local), 5, what='the journal in the local app data')
+            s.move(700, 650)
+            drawn = s.screenshot('drawn')
+            app.kill()
+        assert not os.path.exists(os.path.join(folder, JOURNAL))
+        with _again(s, app):
+            s.move(700, 650)
+            _screen_equals(s, drawn, 'the stroke back from the local app data')
+    finally:
+        subprocess.run(['chattr', '-i', folder], check=False)
