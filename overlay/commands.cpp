@@ -94,8 +94,7 @@ void ClearAndHideOverlay(HWND overlay) {
     EndPassThrough(overlay);
 }
 
-// One whole present: a board covers the screen. The view's page number
-// shows, as on a turn.
+// One whole present: a board covers the screen.
 void SwitchBoard(HWND overlay, Board board) {
     ShowHiddenOverlay(overlay);
     CaptureBeforeInkGoes();
@@ -105,7 +104,6 @@ void SwitchBoard(HWND overlay, Board board) {
     }
     if (ShowViewAsAction(view) == PageTurn::Turned) {
         PresentCanvas(overlay);
-        ShowPageNumber(overlay);
     }
 }
 
