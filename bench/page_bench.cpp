@@ -25,6 +25,7 @@
 #include "overlay/actions.h"
 #include "overlay/canvas.h"
 #include "overlay/commands.h"
+#include "overlay/page_number.h"
 
 namespace {
 
@@ -93,9 +94,33 @@ int main(int argc, char** argv) {
                                      &gApp.overlayBlend, ULW_ALPHA);
         },
         program, floor, [] { Sleep(kKeyGapMs); });
-    ReleaseDC(window, windowDc);
     PrintFigure("page turn", program, floor);
     PrintLoad("page turn");
+
+    // Where the turn's time goes: the pages' side (the page left kept as
+    // runs, the other brought back), the whole present, the number.
+    std::vector<double> pages;
+    std::vector<double> present;
+    std::vector<double> number;
+    for (int i = 0; i < runs; ++i) {
+        Sleep(kKeyGapMs);
+        bool last = gApp.pages.Shown().ShownIndex() == 1;
+        double start = NowMs();
+        TurnPageAsAction(last ? PageRequest::Previous : PageRequest::Next);
+        double turned = NowMs();
+        PresentCanvas(window);
+        double presented = NowMs();
+        ShowPageNumber(window);
+        double shown = NowMs();
+        pages.push_back(turned - start);
+        present.push_back(presented - turned);
+        number.push_back(shown - presented);
+        PumpMessages();
+    }
+    std::printf("%-20s %4dx%-4d  pages %.2f ms, present %.2f ms, number %.2f ms (medians)\n",
+                "page turn parts", gApp.canvas.width, gApp.canvas.height, Quantile(pages, 0.5),
+                Quantile(present, 0.5), Quantile(number, 0.5));
+    ReleaseDC(window, windowDc);
 
     if (memoryPages > 0) {
         while (int(gApp.pages.Shown().Count()) < memoryPages) {

@@ -83,6 +83,14 @@ program=$(winepath -w "$top/build/win/Zintora.exe")
 floor=$(winepath -w "$bin/startup_floor.exe")
 steps=$(winepath -w "$bin/startup_steps.exe")
 
+# The pages' memory aim: 200 pages of 50 strokes at 1920x1080, 50 at 3840x2160.
+page_memory() {
+    case $1 in
+        1920x1080) echo 200 50 ;;
+        3840x2160) echo 50 50 ;;
+    esac
+}
+
 for size in $sizes; do
     start_display "$size"
     echo "== $size"
@@ -98,7 +106,7 @@ for size in $sizes; do
     if wanted view; then run "$bin/view_bench.exe" 60; fi
     if wanted clipboard; then run "$bin/clipboard_bench.exe" 25; fi
     if wanted touch; then run "$bin/touch_bench.exe" 200; fi
-    if wanted page; then run "$bin/page_bench.exe" 60; fi
+    if wanted page; then run "$bin/page_bench.exe" 60 $(page_memory "$size"); fi
 done
 
 if [ -z "${BENCH_SIZES:-}" ] && wanted capture; then
