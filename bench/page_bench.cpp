@@ -46,12 +46,14 @@ double Mib(size_t bytes) {
     return double(bytes) / (1024.0 * 1024.0);
 }
 
+// The process's private bytes: Windows gives them as PrivateUsage; Wine 8
+// leaves that 0 and gives the page-file usage, which Windows counts alike.
 size_t PrivateBytes() {
     PROCESS_MEMORY_COUNTERS_EX counters = {};
     counters.cb = sizeof counters;
     GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
                          sizeof counters);
-    return counters.PrivateUsage;
+    return counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
 }
 
 }  // namespace
