@@ -6,6 +6,8 @@ W and back returns to the desktop's page with its ink."""
 
 import os
 
+import pytest
+
 import zt
 from test_boards import PEN, WHITE, _line, _start_and_ink
 from test_commands import jpeg, shots_in
@@ -27,6 +29,7 @@ def _number_shows(s, text):
         s.probe.find_window(cls=NUMBER)), 5, interval=0.05, what='the page number %r' % text)
 
 
+@pytest.mark.wine10
 def test_board_pages_keep_their_ink_and_undo_and_the_number_stays_out_of_captures(s):
     folder, app, bar, overlay = _start_and_ink(s, '0')
     with app:
