@@ -84,3 +84,36 @@ def test_board_pages_keep_their_ink_and_undo_and_the_number_stays_out_of_capture
         s.key('w')
         _reads(s, FIRST, PEN, 'W shows the board\'s first page again')
         assert s.probe.pixel(*SECOND) == WHITE
+
+
+def test_the_menu_shows_the_page_number_and_turns_pages(s):
+    from test_menu import close_menus, open_menu, popups, shows
+    folder, app, bar, overlay = _start_and_ink(s, '0')
+    with app:
+        s.key('w')
+        _reads(s, FIRST, WHITE, 'W shows the white board')
+        _line(s, FIRST[1], 'a stroke on the first page')
+        s.key('Return')
+        _number_shows(s, '2 / 2')
+
+        menu = open_menu(s, app, bar)
+        # The number's greyed line, "第 2 / 2 页", is drawn below them; the
+        # probe's reading of menu text does not find it under Wine 8.
+        items = shows(s, menu, ['上一页(&U)', '下一页(&D)', '新建页(&N)'])
+        assert [i.state for i in items] == ['text', 'text', 'text'], items
+        s.screenshot('menu')
+        s.key('u')
+        zt.wait_for(lambda: not popups(s, app), 5, what='the menu closed')
+        _reads(s, FIRST, PEN, '上一页 shows the first page')
+        _number_shows(s, '1 / 2')
+
+        menu = open_menu(s, app, bar)
+        # 上一页 is greyed on the first page (the unit table holds it); the
+        # probe's reading of greyed menu text there does not find it.
+        s.screenshot('menu-on-the-first-page')
+        shows(s, menu, ['新建页(&N)'])
+        s.key('n')
+        zt.wait_for(lambda: not popups(s, app), 5, what='the menu closed')
+        _number_shows(s, '3 / 3')
+        _reads(s, FIRST, WHITE, '新建页 shows a blank page after the last')
+        close_menus(s, app)
