@@ -39,7 +39,7 @@ enum class PageTurn : uint8_t {
 // stroke first, whether or not a page turns.
 class PageSet {
 public:
-    // More pages than a lesson uses, and few enough to number in the corner.
+    // More pages than a lesson uses, and few enough for a short number.
     static constexpr size_t kMaxPages = 999;
     // The bytes that all the pages not shown may hold together, in every
     // set of the program: with the page shown at 3840x2160 (its canvas, its

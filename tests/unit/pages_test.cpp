@@ -368,4 +368,35 @@ TEST(Pages, APageNotShownIsKeptInAFewBytesARowOfInk) {
     EXPECT_LT(pages.KeptBytes() / 10, size_t(1920) * 1080 * 4 / 8);
 }
 
+// A caller that keeps one desktop set per window beneath swaps them in and
+// out whole: each keeps its pages, its ink and its steps, and the boards
+// are untouched.
+TEST(Pages, DesktopSetsExchangedKeepTheirPagesWhole) {
+    PagesScript script(40, 30);
+    script.Run("S2 N1 S1");
+    ViewPages& pages = script.pages;
+    SquarePainter& painter = script.Painter();
+    std::vector<uint32_t> first = script.Canvas();
+    PageSet aside;
+    pages.ExchangeDesktop(painter.View(), painter, aside);
+    EXPECT_EQ(script.Canvas(), std::vector<uint32_t>(first.size(), kStartTintPixel));
+    EXPECT_EQ(pages.Shown().Count(), 1u);
+    EXPECT_EQ(aside.Count(), 2u);
+    EXPECT_TRUE(aside.Shown().Stowed());
+    pages.ShownPage().OpenStroke(painter.View(), painter, {5, 5});
+    StrokePen pen = {0x80FF0000u, 3};
+    painter.Step({{9, 9}, pen});
+    pages.ShownPage().ExtendStroke({9, 9}, pen);
+    pages.ShowView(painter.View(), painter, BoardView::WhiteBoard);
+    // Aside while a board shows, the exchange touches no canvas.
+    pages.ExchangeDesktop(painter.View(), painter, aside);
+    EXPECT_EQ(script.Canvas(), std::vector<uint32_t>(first.size(), kWhiteBoardPixel));
+    pages.ShowView(painter.View(), painter, BoardView::Desktop);
+    EXPECT_EQ(script.Canvas(), first);
+    EXPECT_EQ(pages.Shown().ShownIndex(), 1u);
+    EXPECT_EQ(pages.ShownPage().UndoDepth(), 1u);
+    EXPECT_EQ(aside.Shown().UndoDepth(), 1u) << "the stroke left open went with its set";
+    EXPECT_TRUE(pages.ShownPage().Undo(painter.View(), painter));
+}
+
 }  // namespace
