@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     };
     // Each run starts from the backdrop alone, with a history of nothing.
     auto settle = [] {
-        gApp.history = History();
+        gApp.pages = ViewPages();
         FillWithBackdropColour(gApp.canvas);
     };
     std::vector<std::vector<double>> times;

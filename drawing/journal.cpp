@@ -151,7 +151,7 @@ void PutPayload(std::vector<uint8_t>& out, const JournalRecord& record) {
                 PutPen(out, step.pen);
             }
             return;
-        case RecordKind::ChangeView:
+        case RecordKind::ShowView:
             out.push_back(static_cast<uint8_t>(record.view));
             return;
         case RecordKind::Grow:
@@ -162,7 +162,7 @@ void PutPayload(std::vector<uint8_t>& out, const JournalRecord& record) {
         case RecordKind::NewPage:
             Put32(out, record.page);
             return;
-        case RecordKind::PageWindow:
+        case RecordKind::DesktopWindow:
             Put32(out, static_cast<uint32_t>(record.window));
             Put32(out, static_cast<uint32_t>(record.window >> 32));
             return;
@@ -221,7 +221,7 @@ std::optional<JournalRecord> ParsePayload(uint8_t kind, const uint8_t* data, siz
                 record.steps.push_back({at, GetPen(in)});
             }
         }
-    } else if (record.kind == RecordKind::ChangeView) {
+    } else if (record.kind == RecordKind::ShowView) {
         uint8_t view = in.Byte();
         in.Check(view <= static_cast<uint8_t>(BoardView::BlackBoard));
         record.view = static_cast<BoardView>(view);
@@ -230,7 +230,8 @@ std::optional<JournalRecord> ParsePayload(uint8_t kind, const uint8_t* data, siz
         record.height = in.Int(1, kMaxJournalSide);
     } else if (record.kind == RecordKind::PageTurn || record.kind == RecordKind::NewPage) {
         record.page = in.U32();
-    } else if (record.kind == RecordKind::PageWindow) {
+        in.Check(record.page < PageSet::kMaxPages);
+    } else if (record.kind == RecordKind::DesktopWindow) {
         record.window = in.U64();
     }
     if (!in.Done()) {
@@ -279,8 +280,7 @@ bool IsStep(RecordKind kind) {
 }
 
 bool CoversCanvas(RecordKind kind) {
-    return kind == RecordKind::Clear || kind == RecordKind::ChangeView ||
-           kind == RecordKind::EraseAll;
+    return kind == RecordKind::Clear || kind == RecordKind::EraseAll;
 }
 
 }  // namespace
@@ -292,9 +292,21 @@ JournalRecord MakeRecord(RecordKind kind) {
 }
 
 JournalRecord ViewRecord(BoardView view) {
-    JournalRecord record = MakeRecord(RecordKind::ChangeView);
+    JournalRecord record = MakeRecord(RecordKind::ShowView);
     record.view = view;
     return record;
+}
+
+std::optional<JournalRecord> TurnRecord(PageTurn turn, const PageSet& set) {
+    uint32_t page = static_cast<uint32_t>(set.ShownIndex());
+    switch (turn) {
+        case PageTurn::Turned:
+            return PageRecord(RecordKind::PageTurn, page);
+        case PageTurn::Added:
+            return PageRecord(RecordKind::NewPage, page);
+        default:
+            return std::nullopt;
+    }
 }
 
 JournalRecord GrowRecord(int32_t width, int32_t height) {
@@ -311,7 +323,7 @@ JournalRecord PageRecord(RecordKind kind, uint32_t page) {
 }
 
 JournalRecord WindowRecord(uint64_t window) {
-    JournalRecord record = MakeRecord(RecordKind::PageWindow);
+    JournalRecord record = MakeRecord(RecordKind::DesktopWindow);
     record.window = window;
     return record;
 }
@@ -500,9 +512,6 @@ bool ReplayRecord(const JournalRecord& record, History& history, PixelView canva
         case RecordKind::Clear:
             history.Clear(canvas, painter);
             return true;
-        case RecordKind::ChangeView:
-            history.ChangeView(canvas, painter, record.view);
-            return true;
         case RecordKind::EraseAll:
             history.EraseAll(canvas, painter);
             return true;
@@ -513,13 +522,45 @@ bool ReplayRecord(const JournalRecord& record, History& history, PixelView canva
             history.Redo(canvas, painter);
             return true;
         case RecordKind::Grow:
+        case RecordKind::ShowView:
         case RecordKind::PageTurn:
         case RecordKind::NewPage:
-        case RecordKind::PageWindow:
+        case RecordKind::DesktopWindow:
         case RecordKind::CleanExit:
             return false;
     }
     return false;
+}
+
+// A turn is made as the user made it, one page at a time: a turn the
+// journal holds is always to a page beside the one shown, and a walk
+// serves a hostile file's jump as well.
+bool ReplayRecord(const JournalRecord& record, ViewPages& pages, PixelView canvas,
+                  ActionPainter& painter) {
+    switch (record.kind) {
+        case RecordKind::ShowView:
+            pages.ShowView(canvas, painter, record.view);
+            return true;
+        case RecordKind::PageTurn: {
+            if (record.page >= pages.Shown().Count()) {
+                return false;
+            }
+            while (pages.Shown().ShownIndex() != record.page) {
+                PageTurn turn = pages.Shown().ShownIndex() < record.page
+                                    ? pages.Next(canvas, painter)
+                                    : pages.Previous(canvas, painter);
+                if (turn != PageTurn::Turned) {
+                    return false;
+                }
+            }
+            return true;
+        }
+        case RecordKind::NewPage:
+            return record.page == pages.Shown().Count() &&
+                   pages.Add(canvas, painter) == PageTurn::Added;
+        default:
+            return ReplayRecord(record, pages.ShownPage(), canvas, painter);
+    }
 }
 
 namespace {
@@ -527,8 +568,8 @@ namespace {
 // The lesson as the history holds it, followed over records that hold only
 // kept steps, and undos and redos that did something: the steps folded
 // beyond the depth, those that can be taken back, and those that can be
-// done again, each in its order. Nothing for records of pages or of a
-// grown canvas.
+// done again, each in its order. Nothing for turns of views or pages, or
+// records of a grown canvas.
 struct LessonParts {
     std::vector<const JournalRecord*> folded;
     std::deque<const JournalRecord*> done;
@@ -642,10 +683,6 @@ void DrawStep(const JournalRecord& record, PixelView canvas, ActionPainter& pain
             action.clipHeight = canvas.height;
             painter.Paint(action);
             background = BackgroundOf(BoardView::Desktop);
-            return;
-        case RecordKind::ChangeView:
-            background = BackgroundOf(record.view);
-            FillCanvas(canvas, background.pixel);
             return;
         case RecordKind::EraseAll:
             background = BackgroundOf(background.view);

@@ -19,6 +19,7 @@
 
 #include "drawing/background.h"
 #include "drawing/history.h"
+#include "drawing/pages.h"
 #include "drawing/shapes.h"
 
 constexpr uint16_t kJournalVersion = 1;
@@ -41,23 +42,28 @@ struct JournalHeader {
 };
 
 enum class RecordKind : uint8_t {
-    // A step of the history: the action as it closed, or the call made.
+    // A step of the shown page's history: the action as it closed, or the
+    // call made.
     Stroke = 1,
     Shape = 2,
     Erase = 3,
     Ink = 4,
     Clear = 5,
-    ChangeView = 6,
-    EraseAll = 7,
-    Undo = 8,
-    Redo = 9,
+    EraseAll = 6,
+    Undo = 7,
+    Redo = 8,
     // The canvas grew to `width` x `height`, with a larger screen.
-    Grow = 10,
-    // Pages: `page` is shown, or made and shown; the pages from now on are
-    // those of `window`, a key the overlay gives the window beneath.
+    Grow = 9,
+    // Turns, never steps: `view` shows with the page it showed; `page` of
+    // the shown view shows; a new blank page, `page`, is added after the
+    // last of the shown view and shows.
+    ShowView = 10,
     PageTurn = 11,
     NewPage = 12,
-    PageWindow = 13,
+    // The desktop's pages from now on are those kept for `window`, a key
+    // the overlay gives a top-level window beneath; 0 is the desktop's
+    // pages with no window.
+    DesktopWindow = 13,
     // The user ended the program: the next start is blank.
     CleanExit = 14,
 };
@@ -77,14 +83,14 @@ struct JournalRecord {
     // showed when it was made.
     int32_t clipWidth = 0;
     int32_t clipHeight = 0;
-    // ChangeView.
+    // ShowView.
     BoardView view = BoardView::Desktop;
     // Grow.
     int32_t width = 0;
     int32_t height = 0;
     // PageTurn, NewPage.
     uint32_t page = 0;
-    // PageWindow.
+    // DesktopWindow.
     uint64_t window = 0;
 };
 
@@ -92,6 +98,9 @@ struct JournalRecord {
 // a size or a page.
 JournalRecord MakeRecord(RecordKind kind);
 JournalRecord ViewRecord(BoardView view);
+// The record of a page request's outcome: a turn or a new page in `set`,
+// the shown view's; nothing when no page turned.
+std::optional<JournalRecord> TurnRecord(PageTurn turn, const PageSet& set);
 JournalRecord GrowRecord(int32_t width, int32_t height);
 JournalRecord PageRecord(RecordKind kind, uint32_t page);
 JournalRecord WindowRecord(uint64_t window);
@@ -145,6 +154,14 @@ JournalRead ReadJournal(const uint8_t* data, size_t size);
 bool ReplayRecord(const JournalRecord& record, History& history, PixelView canvas,
                   ActionPainter& painter);
 
+// The same on a lesson's pages: a step on the page shown, or a turn to
+// another view or page. False for the canvas's size, the desktop's window
+// and the clean exit, which the caller follows, and for a turn the pages
+// refuse or that names a page they do not hold: nothing has changed then.
+// Throws where memory runs out, as the pages' turns do.
+bool ReplayRecord(const JournalRecord& record, ViewPages& pages, PixelView canvas,
+                  ActionPainter& painter);
+
 // Makes a whole lesson again over a canvas that holds only the start's
 // backdrop, with `history` started afresh: the steps that have left the
 // reach of undo are drawn straight onto the canvas, as the history would
@@ -152,14 +169,15 @@ bool ReplayRecord(const JournalRecord& record, History& history, PixelView canva
 // starts over them, with the rest made through it. The same pixels and
 // the same steps back and forward as record by record, without a history's
 // fold of its whole base for every step beyond the depth. False, with
-// nothing done, for a journal with records of pages or of a grown canvas,
-// which the caller makes record by record.
+// nothing done, for a journal with turns of views or pages, or records of
+// a grown canvas, which the caller makes record by record.
 bool ReplayWholeLesson(const std::vector<JournalRecord>& records, History& history,
                        PixelView canvas, ActionPainter& painter, size_t patchBudgetFloor);
 
 // The same lesson in fewer records: steps taken back and then replaced,
 // undos with the redos that answered them, and everything beneath a clear,
-// a change of view or an erase of all ink that has left the reach of undo.
+// or an erase of all ink that has left the reach of undo.
 // Replaying it gives the same canvas and the same steps back and forward.
-// A journal with records of pages or of a grown canvas is kept as it is.
+// A journal with turns of views or pages, or records of a grown canvas,
+// is kept as it is.
 std::vector<JournalRecord> CompactJournal(const std::vector<JournalRecord>& records);

@@ -60,7 +60,8 @@ PixelView CanvasView() {
 // Should memory run out in the history, it is given up and the drawing
 // stays as it is.
 void DropHistory() {
-    gApp.history = History(History::kPatchBudgetFloor, gApp.history.CurrentBackground());
+    History& page = gApp.pages.ShownPage();
+    page = History(History::kPatchBudgetFloor, page.CurrentBackground());
 }
 
 // Runs a step of the history, which allocates, and tells whether it ran to
@@ -85,11 +86,12 @@ void Journal(const JournalRecord& record) {
 // Closes the action under way, as every step but its segments does first,
 // and writes it to the journal when the history kept it.
 void CloseJournaled(ActionPainter& painter) {
+    History& page = gApp.pages.ShownPage();
     if (!Journaling()) {
-        gApp.history.CloseStroke(CanvasView(), painter);
+        page.CloseStroke(CanvasView(), painter);
         return;
     }
-    if (std::optional<JournalRecord> record = CloseAndRecord(gApp.history, CanvasView(), painter)) {
+    if (std::optional<JournalRecord> record = CloseAndRecord(page, CanvasView(), painter)) {
         WriteToJournal(*record);
     }
 }
@@ -98,9 +100,9 @@ void CloseJournaled(ActionPainter& painter) {
 template <typename Step>
 void JournaledStep(ActionPainter& painter, const JournalRecord& record, Step step) {
     CloseJournaled(painter);
-    uint64_t kept = gApp.history.KeptActions();
+    uint64_t kept = gApp.pages.ShownPage().KeptActions();
     step();
-    if (gApp.history.KeptActions() != kept) {
+    if (gApp.pages.ShownPage().KeptActions() != kept) {
         Journal(record);
     }
 }
@@ -147,12 +149,12 @@ void OpenStrokeAction(POINT at) {
     CanvasPainter painter;
     Guarded([&] {
         CloseJournaled(painter);
-        gApp.history.OpenStroke(CanvasView(), painter, {at.x, at.y});
+        gApp.pages.ShownPage().OpenStroke(CanvasView(), painter, {at.x, at.y});
     });
 }
 
 void ExtendStrokeAction(POINT to, const StrokePen& pen) {
-    Guarded([&] { gApp.history.ExtendStroke({to.x, to.y}, pen); });
+    Guarded([&] { gApp.pages.ShownPage().ExtendStroke({to.x, to.y}, pen); });
 }
 
 void CloseStrokeAction() {
@@ -164,14 +166,16 @@ void OpenShapeAction(ShapeKind kind, POINT at, const StrokePen& pen) {
     CanvasPainter painter;
     Guarded([&] {
         CloseJournaled(painter);
-        gApp.history.OpenShape(CanvasView(), painter, kind, {at.x, at.y}, pen);
+        gApp.pages.ShownPage().OpenShape(CanvasView(), painter, kind, {at.x, at.y}, pen);
     });
 }
 
 CanvasRect DragShapeAction(POINT to) {
     CanvasPainter painter;
     CanvasRect changed = {};
-    Guarded([&] { changed = gApp.history.DragShape(CanvasView(), painter, {to.x, to.y}); });
+    Guarded([&] {
+        changed = gApp.pages.ShownPage().DragShape(CanvasView(), painter, {to.x, to.y});
+    });
     return changed;
 }
 
@@ -180,14 +184,14 @@ CanvasRect OpenEraseAction(POINT at, int tipWidth) {
     CanvasRect changed = {};
     Guarded([&] {
         CloseJournaled(painter);
-        changed = gApp.history.OpenErase(CanvasView(), painter, {at.x, at.y}, tipWidth);
+        changed = gApp.pages.ShownPage().OpenErase(CanvasView(), painter, {at.x, at.y}, tipWidth);
     });
     return changed;
 }
 
 CanvasRect ExtendEraseAction(POINT to) {
     CanvasRect changed = {};
-    Guarded([&] { changed = gApp.history.ExtendErase(CanvasView(), {to.x, to.y}); });
+    Guarded([&] { changed = gApp.pages.ShownPage().ExtendErase(CanvasView(), {to.x, to.y}); });
     return changed;
 }
 
@@ -195,7 +199,7 @@ void OpenInkAction() {
     CanvasPainter painter;
     Guarded([&] {
         CloseJournaled(painter);
-        gApp.history.OpenInk(CanvasView(), painter);
+        gApp.pages.ShownPage().OpenInk(CanvasView(), painter);
     });
 }
 
@@ -205,11 +209,11 @@ CanvasRect InkSegmentAction(uint32_t contact, POINT from, POINT to, const Stroke
     CanvasPainter painter;
     CanvasRect changed = {};
     if (!Guarded([&] {
-            if (!gApp.history.InkOpen()) {
+            if (!gApp.pages.ShownPage().InkOpen()) {
                 CloseJournaled(painter);
             }
-            changed = gApp.history.InkSegment(CanvasView(), painter, contact, {from.x, from.y},
-                                              {to.x, to.y}, pen);
+            changed = gApp.pages.ShownPage().InkSegment(CanvasView(), painter, contact,
+                                                        {from.x, from.y}, {to.x, to.y}, pen);
         })) {
         std::optional<RECT> cut = ShownCut();
         DrawStrokeSegment(gApp.canvas, to, from, pen, cut ? &*cut : nullptr);
@@ -223,17 +227,17 @@ CanvasRect InkEraseAction(uint32_t contact, POINT from, POINT to, int disc) {
     CanvasPainter painter;
     CanvasRect changed = {};
     if (!Guarded([&] {
-            if (!gApp.history.InkOpen()) {
+            if (!gApp.pages.ShownPage().InkOpen()) {
                 CloseJournaled(painter);
             }
-            changed = gApp.history.InkErase(CanvasView(), painter, contact, {from.x, from.y},
-                                            {to.x, to.y}, disc);
+            changed = gApp.pages.ShownPage().InkErase(CanvasView(), painter, contact,
+                                                      {from.x, from.y}, {to.x, to.y}, disc);
         }) &&
         gApp.canvas.bits) {
         const Canvas& canvas = gApp.canvas;
         changed = EraseSegment(static_cast<uint32_t*>(canvas.bits), canvas.width, canvas.height,
                                {from.x, from.y}, {to.x, to.y}, disc,
-                               gApp.history.CurrentBackground().pixel, canvas.shownWidth,
+                               gApp.pages.ShownPage().CurrentBackground().pixel, canvas.shownWidth,
                                canvas.shownHeight);
     }
     return changed;
@@ -242,19 +246,65 @@ CanvasRect InkEraseAction(uint32_t contact, POINT from, POINT to, int disc) {
 CanvasRect TakeBackContactAction(uint32_t contact) {
     CanvasPainter painter;
     CanvasRect changed = {};
-    Guarded([&] { changed = gApp.history.TakeBackContact(CanvasView(), painter, contact); });
+    Guarded(
+        [&] { changed = gApp.pages.ShownPage().TakeBackContact(CanvasView(), painter, contact); });
     return changed;
 }
 
-void ChangeViewAsAction(BoardView view) {
+// A page that could not leave whole stays: nothing has changed then, and
+// the history is kept.
+PageTurn ShowViewAsAction(BoardView view) {
     gApp.drawing = false;
     CanvasPainter painter;
-    Guarded([&] {
-        JournaledStep(painter, ViewRecord(view),
-                      [&] { gApp.history.ChangeView(CanvasView(), painter, view); });
+    bool turned = gApp.pages.View() != view;
+    if (!gApp.canvas.bits || !RunGuarded([&] {
+            CloseJournaled(painter);
+            gApp.pages.ShowView(CanvasView(), painter, view);
+        })) {
+        return PageTurn::OutOfMemory;
+    }
+    if (turned) {
+        Journal(ViewRecord(view));
+        // A board change reaches the disk at once.
+        FlushJournalSoon();
+    }
+    return PageTurn::Turned;
+}
+
+PageTurn TurnPageAsAction(PageRequest request) {
+    gApp.drawing = false;
+    CanvasPainter painter;
+    PageTurn turn = PageTurn::OutOfMemory;
+    if (!gApp.canvas.bits) {
+        return turn;
+    }
+    RunGuarded([&] {
+        // The stroke under way is the page's last step, written before
+        // the turn that leaves it.
+        CloseJournaled(painter);
+        switch (request) {
+            case PageRequest::Next:
+                turn = gApp.pages.Next(CanvasView(), painter);
+                break;
+            case PageRequest::NextThere:
+                turn = gApp.pages.Shown().ShownIndex() + 1 < gApp.pages.Shown().Count()
+                           ? gApp.pages.Next(CanvasView(), painter)
+                           : PageTurn::AtLast;
+                break;
+            case PageRequest::Previous:
+                turn = gApp.pages.Previous(CanvasView(), painter);
+                break;
+            case PageRequest::New:
+                turn = gApp.pages.Add(CanvasView(), painter);
+                break;
+        }
     });
-    // A board change reaches the disk at once.
-    FlushJournalSoon();
+    if (std::optional<JournalRecord> record = TurnRecord(turn, gApp.pages.Shown())) {
+        Journal(*record);
+        // A page turn reaches the disk at once, as a board change does.
+        FlushJournalSoon();
+    }
+    return turn;
 }
 
 void EraseAllAsAction() {
@@ -262,7 +312,7 @@ void EraseAllAsAction() {
     CanvasPainter painter;
     Guarded([&] {
         JournaledStep(painter, MakeRecord(RecordKind::EraseAll),
-                      [&] { gApp.history.EraseAll(CanvasView(), painter); });
+                      [&] { gApp.pages.ShownPage().EraseAll(CanvasView(), painter); });
     });
 }
 
@@ -275,20 +325,22 @@ void ClearCanvasAsAction() {
     // gives what clearing once does.
     if (!Guarded([&] {
             JournaledStep(painter, MakeRecord(RecordKind::Clear),
-                          [&] { gApp.history.Clear(CanvasView(), painter); });
+                          [&] { gApp.pages.ShownPage().Clear(CanvasView(), painter); });
         })) {
         ClearCanvas(gApp.canvas, nullptr);
     }
 }
 
 void UndoOnOverlay(HWND overlay) {
-    StepOnOverlay(overlay, RecordKind::Undo,
-                  [](ActionPainter& painter) { return gApp.history.Undo(CanvasView(), painter); });
+    StepOnOverlay(overlay, RecordKind::Undo, [](ActionPainter& painter) {
+        return gApp.pages.ShownPage().Undo(CanvasView(), painter);
+    });
 }
 
 void RedoOnOverlay(HWND overlay) {
-    StepOnOverlay(overlay, RecordKind::Redo,
-                  [](ActionPainter& painter) { return gApp.history.Redo(CanvasView(), painter); });
+    StepOnOverlay(overlay, RecordKind::Redo, [](ActionPainter& painter) {
+        return gApp.pages.ShownPage().Redo(CanvasView(), painter);
+    });
 }
 
 // A smaller screen (a projector duplicating it for a lesson, say) cuts
@@ -309,8 +361,8 @@ bool ResizeCanvasAndHistory(int width, int height) {
         Canvas larger = CreateCanvas(keptWidth, keptHeight);
         grown = larger.bits != nullptr;
         if (grown) {
-            Guarded([&] { gApp.history.Grow(keptWidth, keptHeight); });
-            ReplaceCanvas(canvas, larger, gApp.history.CurrentBackground().pixel);
+            Guarded([&] { gApp.pages.ShownPage().Grow(keptWidth, keptHeight); });
+            ReplaceCanvas(canvas, larger, gApp.pages.ShownPage().CurrentBackground().pixel);
             Journal(GrowRecord(keptWidth, keptHeight));
         } else {
             ReleaseCanvas(larger);
@@ -342,13 +394,13 @@ void ReplayLesson(const JournalFound& lesson) {
     // Memory that ran out part-way leaves the canvas with what was made.
     bool whole = true;
     Guarded([&] {
-        whole = ReplayWholeLesson(lesson.records, gApp.history, CanvasView(), painter,
+        whole = ReplayWholeLesson(lesson.records, gApp.pages.ShownPage(), CanvasView(), painter,
                                   History::kPatchBudgetFloor);
     });
     if (!whole) {
         for (const JournalRecord& record : lesson.records) {
             Guarded([&] {
-                if (!ReplayRecord(record, gApp.history, CanvasView(), painter) &&
+                if (!ReplayRecord(record, gApp.pages, CanvasView(), painter) &&
                     record.kind == RecordKind::Grow) {
                     growTo(record.width, record.height);
                     lessonWidth = std::max(lessonWidth, record.width);
@@ -389,7 +441,7 @@ void BringBackLastLesson(HWND overlay) {
         return;
     }
     gApp.backdropUnchecked = false;
-    gApp.history = History();
+    gApp.pages = ViewPages();
     FillWithBackdropColour(gApp.canvas);
     ReplayLesson(*found);
     if (!IsWindowVisible(overlay)) {

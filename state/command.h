@@ -23,6 +23,9 @@ enum class Command : uint8_t {
     EraseAll,
     PassThrough,
     CopyToClipboard,
+    PreviousPage,
+    NextPage,
+    NewPage,
     OpenMenu,
     RestoreLastLesson,
 };
@@ -59,6 +62,9 @@ constexpr auto kCommands = std::to_array<CommandInfo>({
     {Command::EraseAll, Click::None, "E"},
     {Command::PassThrough, Click::None, nullptr},
     {Command::CopyToClipboard, Click::None, "Ctrl+C"},
+    {Command::PreviousPage, Click::None, "PgUp"},
+    {Command::NextPage, Click::None, "PgDn"},
+    {Command::NewPage, Click::None, "Ctrl+N"},
     {Command::OpenMenu, Click::None, "Shift+F10"},
     {Command::RestoreLastLesson, Click::None, nullptr},
 });
@@ -77,4 +83,7 @@ struct CommandRequest {
     bool atPoint = false;
     int x = 0;
     int y = 0;
+    // NextPage: a held key's repeat, which walks the pages there are and
+    // makes no new one.
+    bool repeat = false;
 };

@@ -93,10 +93,52 @@ def test_killed_it_comes_back_as_it_was_and_ctrl_z_takes_back_the_last_stroke(s)
         s.move(700, 650)
         s.key('ctrl+z')
         _screen_equals(s, before_last, 'the last stroke taken back')
-        # The steps before the board: its ink, the shape and the erase.
-        s.key('ctrl+z')
-        s.key('ctrl+z')
+        # The board change was a turn, not a step: W goes back to the
+        # desktop's page as it was, and its own undo steps came back too.
+        s.key('w')
         _screen_equals(s, desktop, 'the desktop view with its ink back')
+        s.key('ctrl+z')
+        zt.wait_for(lambda: _inked(s, 300, 150, TINT, half=4), 5,
+                    what='Ctrl+Z on the desktop takes back its erase')
+
+
+@pytest.mark.wine10
+def test_killed_it_comes_back_on_the_board_page_it_showed_with_every_page(s):
+    from test_pages import FIRST, SECOND, _number_shows, _reads
+    app, bar = start(s, config(('autosave', '0'), ('quitsave', '0')))
+    with app:
+        overlay = app.overlay().hwnd
+        s.move(700, 600)
+        zt.wait_for(lambda: s.probe.pixel(700, 300) == TINT, 5, what='the tint on the screen')
+        _activate_overlay(s, app, overlay, at=(700, 700))
+        _step(s, app, lambda: s.key('w'), 'the white board')
+        _reads(s, FIRST, WHITE, 'W shows the white board')
+        _step(s, app, lambda: s.drag([(150, FIRST[1]), (650, FIRST[1])]), 'the first page\'s stroke')
+        _reads(s, FIRST, PEN, 'the first page\'s stroke')
+        _activate_overlay(s, app, overlay, at=(700, 700))
+        _step(s, app, lambda: s.key('n'), 'a new page')
+        _number_shows(s, '2 / 2')
+        _step(s, app, lambda: s.drag([(150, SECOND[1]), (650, SECOND[1])]),
+              'the second page\'s stroke')
+        _reads(s, SECOND, PEN, 'the second page\'s stroke')
+        assert s.probe.pixel(*FIRST) == WHITE, 'the first page\'s ink on the second'
+        app.kill()
+
+    with _again(s, app) as again:
+        s.move(700, 650)
+        # The board, on the page it showed: the second page's ink only.
+        _reads(s, SECOND, PEN, 'the second page back after the kill')
+        assert s.probe.pixel(*FIRST) == WHITE, 'the first page\'s ink on the second after the kill'
+        _activate_overlay(s, again, again.overlay().hwnd, at=(700, 700))
+        s.key('BackSpace')
+        _number_shows(s, '1 / 2')
+        _reads(s, FIRST, PEN, 'the first page\'s ink, turned back to')
+        assert s.probe.pixel(*SECOND) == WHITE, 'the second page\'s ink on the first'
+        # Each page's undo came back with it.
+        s.key('ctrl+z')
+        _reads(s, FIRST, WHITE, 'Ctrl+Z takes back the first page\'s stroke')
+        s.key('Next')
+        _reads(s, SECOND, PEN, 'the second page again, its ink kept')
 
 
 def test_after_esc_the_start_is_blank_and_the_menu_brings_the_lesson_back(s):

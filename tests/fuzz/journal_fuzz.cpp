@@ -7,10 +7,11 @@
 // it took as good.
 //
 // A lesson: strokes, shapes, erase drags, several contacts' ink with some
-// taken back, clears, views, erasures of all ink, undos, redos and changes
-// of the screen's size on a canvas whose patches' budget is one canvas.
-// Its journal replayed record by record, and whole, and its compacted
-// journal replayed, give the same
+// taken back, clears, erasures of all ink, undos, redos, turns between
+// views, page turns, new pages and changes of the screen's size on a
+// canvas whose patches' budget is one canvas. Its journal replayed record
+// by record, and whole, and its compacted journal replayed, give the same
+// views and pages, shown where they were, and on every page the same
 // canvas and the same canvases all the way back and forward; cut short
 // anywhere, it reads as torn with every record before the cut.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -51,7 +52,7 @@ std::vector<CanvasPoint> Points(FuzzedDataProvider& input) {
 }
 
 void MakeStep(FuzzedDataProvider& input, JournalLesson& lesson) {
-    switch (input.ConsumeIntegralInRange(0, 12)) {
+    switch (input.ConsumeIntegralInRange(0, 15)) {
         case 0:
         case 1:
             lesson.Stroke(Points(input), Pen(input));
@@ -89,7 +90,7 @@ void MakeStep(FuzzedDataProvider& input, JournalLesson& lesson) {
             lesson.Clear();
             break;
         case 6:
-            lesson.ChangeView(static_cast<BoardView>(input.ConsumeIntegralInRange(0, 2)));
+            lesson.ShowView(static_cast<BoardView>(input.ConsumeIntegralInRange(0, 2)));
             break;
         case 7:
             lesson.EraseAll();
@@ -107,12 +108,21 @@ void MakeStep(FuzzedDataProvider& input, JournalLesson& lesson) {
                               input.ConsumeIntegralInRange(6, kHeight + 4));
             }
             break;
+        case 12:
+            lesson.NextPage();
+            break;
+        case 13:
+            lesson.PreviousPage();
+            break;
+        case 14:
+            lesson.NewPage();
+            break;
         default:
             break;
     }
 }
 
-void RequireSameSteps(JournalLesson& made, JournalLesson& replayed) {
+void RequireSamePageSteps(JournalLesson& made, JournalLesson& replayed) {
     Require(made.Canvas() == replayed.Canvas(), "the same canvas");
     Require(made.HistoryOf().UndoDepth() == replayed.HistoryOf().UndoDepth(), "the same UndoDepth");
     Require(made.HistoryOf().RedoDepth() == replayed.HistoryOf().RedoDepth(), "the same RedoDepth");
@@ -127,6 +137,12 @@ void RequireSameSteps(JournalLesson& made, JournalLesson& replayed) {
         replayed.Redo();
         Require(made.Canvas() == replayed.Canvas(), "made.Canvas() == replayed.Canvas()");
     }
+}
+
+void RequireSameSteps(JournalLesson& made, JournalLesson& replayed) {
+    Require(SamePages(made.Pages(), replayed.Pages()), "the same views and pages");
+    Require(made.Canvas() == replayed.Canvas(), "the same canvas shown");
+    OnEveryPage(made, replayed, [&] { RequireSamePageSteps(made, replayed); });
 }
 
 std::vector<uint8_t> Encode(const std::vector<JournalRecord>& records) {

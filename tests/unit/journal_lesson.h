@@ -1,7 +1,7 @@
 // A lesson on a small canvas, made as the overlay makes it (every step but
-// a segment closes the action under way first, and each kept step is a
-// record) and made again from its records: the journal's tests compare the
-// two.
+// a segment closes the action under way first, each kept step is a record
+// on the page shown, and each turn of a view or a page is a record) and made
+// again from its records: the journal's tests compare the two.
 #pragma once
 
 #include <algorithm>
@@ -77,7 +77,7 @@ public:
           height_(height),
           shown_{width, height},
           canvas_(size_t(width) * size_t(height), kStartTintPixel),
-          history_(budget),
+          pages_(budget),
           budget_(budget),
           painter_(canvas_, width_, height_) {}
     // The painter draws on this lesson's own canvas.
@@ -87,7 +87,7 @@ public:
     // Makes every record's step again, as the overlay does on coming back:
     // the whole lesson at once where it can, else record by record.
     void ReplayAll(const std::vector<JournalRecord>& records, bool whole = true) {
-        if (whole && ReplayWholeLesson(records, history_, View(), painter_, budget_)) {
+        if (whole && ReplayWholeLesson(records, pages_.ShownPage(), View(), painter_, budget_)) {
             return;
         }
         for (const JournalRecord& record : records) {
@@ -97,36 +97,37 @@ public:
 
     PixelView View() { return {canvas_.data(), width_, height_, shown_.x, shown_.y}; }
     const std::vector<uint32_t>& Canvas() const { return canvas_; }
-    History& HistoryOf() { return history_; }
+    History& HistoryOf() { return pages_.ShownPage(); }
+    const ViewPages& Pages() const { return pages_; }
     const std::vector<JournalRecord>& Records() const { return records_; }
 
     void Stroke(const std::vector<CanvasPoint>& points, StrokePen pen) {
         Close();
-        history_.OpenStroke(View(), painter_, points.front());
+        Page().OpenStroke(View(), painter_, points.front());
         for (size_t i = 1; i < points.size(); ++i) {
             Action segment;
             segment.steps = {{points[i - 1], {}}, {points[i], pen}};
             segment.clipWidth = shown_.x;
             segment.clipHeight = shown_.y;
             painter_.Paint(segment);
-            history_.ExtendStroke(points[i], pen);
+            Page().ExtendStroke(points[i], pen);
         }
         Close();
     }
     void Shape(ShapeKind kind, CanvasPoint from, const std::vector<CanvasPoint>& drags,
                StrokePen pen) {
         Close();
-        history_.OpenShape(View(), painter_, kind, from, pen);
+        Page().OpenShape(View(), painter_, kind, from, pen);
         for (CanvasPoint to : drags) {
-            history_.DragShape(View(), painter_, to);
+            Page().DragShape(View(), painter_, to);
         }
         Close();
     }
     void Erase(const std::vector<CanvasPoint>& points, int tip) {
         Close();
-        history_.OpenErase(View(), painter_, points.front(), tip);
+        Page().OpenErase(View(), painter_, points.front(), tip);
         for (size_t i = 1; i < points.size(); ++i) {
-            history_.ExtendErase(View(), points[i]);
+            Page().ExtendErase(View(), points[i]);
         }
         Close();
     }
@@ -135,40 +136,63 @@ public:
     void Ink(const std::vector<InkItem>& pieces, const std::vector<uint32_t>& takenBack) {
         Close();
         for (const InkItem& piece : pieces) {
-            if (!history_.InkOpen()) {
+            if (!Page().InkOpen()) {
                 Close();
             }
             if (piece.erase) {
-                history_.InkErase(View(), painter_, piece.contact, piece.from, piece.to,
-                                  piece.pen.width);
+                Page().InkErase(View(), painter_, piece.contact, piece.from, piece.to,
+                                piece.pen.width);
             } else {
-                history_.InkSegment(View(), painter_, piece.contact, piece.from, piece.to,
-                                    piece.pen);
+                Page().InkSegment(View(), painter_, piece.contact, piece.from, piece.to, piece.pen);
             }
         }
         for (uint32_t contact : takenBack) {
-            history_.TakeBackContact(View(), painter_, contact);
+            Page().TakeBackContact(View(), painter_, contact);
         }
         Close();
     }
     void Clear() {
-        Made(MakeRecord(RecordKind::Clear), [&] { history_.Clear(View(), painter_); });
+        Made(MakeRecord(RecordKind::Clear), [&] { Page().Clear(View(), painter_); });
     }
-    void ChangeView(BoardView view) {
-        Made(ViewRecord(view), [&] { history_.ChangeView(View(), painter_, view); });
+    // A turn to the view, as a board key makes it.
+    void ShowView(BoardView view) {
+        Close();
+        if (view != pages_.View()) {
+            pages_.ShowView(View(), painter_, view);
+            records_.push_back(ViewRecord(view));
+        }
+    }
+    void NextPage() {
+        Close();
+        Turned(pages_.Next(View(), painter_));
+    }
+    void PreviousPage() {
+        Close();
+        Turned(pages_.Previous(View(), painter_));
+    }
+    void NewPage() {
+        Close();
+        Turned(pages_.Add(View(), painter_));
+    }
+    // Shows a page without a record, as a check walks through them.
+    void Show(BoardView view, size_t page) {
+        Close();
+        ReplayRecord(ViewRecord(view), pages_, View(), painter_);
+        ReplayRecord(PageRecord(RecordKind::PageTurn, static_cast<uint32_t>(page)), pages_, View(),
+                     painter_);
     }
     void EraseAll() {
-        Made(MakeRecord(RecordKind::EraseAll), [&] { history_.EraseAll(View(), painter_); });
+        Made(MakeRecord(RecordKind::EraseAll), [&] { Page().EraseAll(View(), painter_); });
     }
     void Undo() {
         Close();
-        if (history_.Undo(View(), painter_)) {
+        if (Page().Undo(View(), painter_)) {
             records_.push_back(MakeRecord(RecordKind::Undo));
         }
     }
     void Redo() {
         Close();
-        if (history_.Redo(View(), painter_)) {
+        if (Page().Redo(View(), painter_)) {
             records_.push_back(MakeRecord(RecordKind::Redo));
         }
     }
@@ -186,7 +210,7 @@ public:
 
     // Makes a record's step again, as the overlay does on coming back.
     void Replay(const JournalRecord& record) {
-        if (ReplayRecord(record, history_, View(), painter_)) {
+        if (ReplayRecord(record, pages_, View(), painter_)) {
             return;
         }
         if (record.kind == RecordKind::Grow) {
@@ -196,26 +220,32 @@ public:
 
 private:
     void Close() {
-        if (std::optional<JournalRecord> record = CloseAndRecord(history_, View(), painter_)) {
+        if (std::optional<JournalRecord> record = CloseAndRecord(Page(), View(), painter_)) {
             records_.push_back(std::move(*record));
         }
     }
+    void Turned(PageTurn turn) {
+        if (std::optional<JournalRecord> record = TurnRecord(turn, pages_.Shown())) {
+            records_.push_back(std::move(*record));
+        }
+    }
+    History& Page() { return pages_.ShownPage(); }
     template <typename Step>
     void Made(JournalRecord record, Step step) {
         Close();
-        uint64_t kept = history_.KeptActions();
+        uint64_t kept = Page().KeptActions();
         step();
-        if (history_.KeptActions() != kept) {
+        if (Page().KeptActions() != kept) {
             records_.push_back(std::move(record));
         }
     }
     void Grow(int width, int height) {
         std::vector<uint32_t> grown(size_t(width) * size_t(height),
-                                    history_.CurrentBackground().pixel);
+                                    Page().CurrentBackground().pixel);
         for (int y = 0; y < height_; ++y) {
             std::copy_n(canvas_.begin() + y * width_, width_, grown.begin() + y * width);
         }
-        history_.Grow(width, height);
+        Page().Grow(width, height);
         canvas_ = std::move(grown);
         width_ = width;
         height_ = height;
@@ -225,8 +255,44 @@ private:
     int height_;
     CanvasPoint shown_;
     std::vector<uint32_t> canvas_;
-    History history_;
+    ViewPages pages_;
     size_t budget_;
     MixingPainter painter_;
     std::vector<JournalRecord> records_;
 };
+
+// The same views and pages: as many pages in each view, the same shown in
+// each, and the same view shown.
+inline bool SamePages(const ViewPages& made, const ViewPages& replayed) {
+    for (BoardView view : {BoardView::Desktop, BoardView::WhiteBoard, BoardView::BlackBoard}) {
+        if (made.Of(view).Count() != replayed.Of(view).Count() ||
+            made.Of(view).ShownIndex() != replayed.Of(view).ShownIndex()) {
+            return false;
+        }
+    }
+    return made.View() == replayed.View();
+}
+
+// Shows every page of every view in both lessons in turn, `check` on each,
+// and then the page each view showed before, and the view.
+template <typename Check>
+void OnEveryPage(JournalLesson& made, JournalLesson& replayed, Check check) {
+    constexpr BoardView kViews[] = {BoardView::Desktop, BoardView::WhiteBoard,
+                                    BoardView::BlackBoard};
+    BoardView view = made.Pages().View();
+    size_t shown[3] = {};
+    for (BoardView each : kViews) {
+        shown[size_t(each)] = made.Pages().Of(each).ShownIndex();
+        for (size_t i = 0; i < made.Pages().Of(each).Count(); ++i) {
+            made.Show(each, i);
+            replayed.Show(each, i);
+            check();
+        }
+    }
+    for (BoardView each : kViews) {
+        made.Show(each, shown[size_t(each)]);
+        replayed.Show(each, shown[size_t(each)]);
+    }
+    made.Show(view, shown[size_t(view)]);
+    replayed.Show(view, shown[size_t(view)]);
+}

@@ -24,7 +24,8 @@ std::vector<uint8_t> Encode(const std::vector<JournalRecord>& records, int width
 }
 
 // Every kind of step, undos and redos among them, the screen grown and
-// shrunk, with the shapes, ink and erasures of a lesson.
+// shrunk, with the shapes, ink and erasures of a lesson, on pages of the
+// desktop and of a board: it ends on the board's middle page.
 void DrawLesson(JournalLesson& lesson) {
     StrokePen red = {0xFFFF0000, 1};
     StrokePen brush = {0x78008000, 3};
@@ -42,21 +43,33 @@ void DrawLesson(JournalLesson& lesson) {
     lesson.Undo();
     lesson.Undo();
     lesson.Redo();
-    lesson.ChangeView(BoardView::WhiteBoard);
+    lesson.ShowView(BoardView::WhiteBoard);
     lesson.Stroke({{4, 4}, {35, 4}}, red);
+    lesson.NextPage();
+    lesson.Stroke({{4, 8}, {30, 20}}, brush);
     lesson.Resize(30, 20);
     lesson.Stroke({{0, 15}, {39, 15}}, brush);
+    lesson.PreviousPage();
     lesson.Resize(50, 34);
     lesson.Stroke({{45, 33}, {0, 0}}, red);
     lesson.EraseAll();
     lesson.Undo();
-    lesson.ChangeView(BoardView::Desktop);
+    lesson.NewPage();
+    lesson.Stroke({{2, 30}, {40, 2}}, red);
+    lesson.ShowView(BoardView::Desktop);
     lesson.Clear();
+    lesson.NextPage();
+    lesson.Stroke({{9, 9}, {12, 30}}, brush);
+    lesson.PreviousPage();
+    // Undo acts on the page shown: the clear, not the later page's stroke.
     lesson.Undo();
+    lesson.ShowView(BoardView::WhiteBoard);
+    lesson.PreviousPage();
 }
 
-// The same canvas, and the same canvases all the way back and forward.
-void ExpectSameSteps(JournalLesson& made, JournalLesson& replayed) {
+// The page shown: the same canvas, and the same canvases all the way back
+// and forward.
+void ExpectSamePageSteps(JournalLesson& made, JournalLesson& replayed) {
     ASSERT_EQ(made.Canvas(), replayed.Canvas());
     ASSERT_EQ(made.HistoryOf().UndoDepth(), replayed.HistoryOf().UndoDepth());
     ASSERT_EQ(made.HistoryOf().RedoDepth(), replayed.HistoryOf().RedoDepth());
@@ -74,10 +87,24 @@ void ExpectSameSteps(JournalLesson& made, JournalLesson& replayed) {
     }
 }
 
+// The same views and pages, shown where they were, and every page as
+// ExpectSamePageSteps.
+void ExpectSameSteps(JournalLesson& made, JournalLesson& replayed) {
+    ASSERT_TRUE(SamePages(made.Pages(), replayed.Pages()));
+    ASSERT_EQ(made.Canvas(), replayed.Canvas());
+    OnEveryPage(made, replayed, [&] { ExpectSamePageSteps(made, replayed); });
+}
+
 TEST(Journal, RecordsRoundTripAndReplayToTheSamePixelsAndSteps) {
     JournalLesson made(kWidth, kHeight);
     DrawLesson(made);
+    ASSERT_EQ(made.Pages().View(), BoardView::WhiteBoard);
+    ASSERT_EQ(made.Pages().Shown().Count(), 3u);
+    ASSERT_EQ(made.Pages().Shown().ShownIndex(), 1u);
+    ASSERT_EQ(made.Pages().Of(BoardView::Desktop).Count(), 2u);
     std::vector<JournalRecord> records = made.Records();
+    // A turn to a page that is not there and a new page out of its place,
+    // as only a damaged file holds them, change nothing.
     records.push_back(PageRecord(RecordKind::PageTurn, 3));
     records.push_back(PageRecord(RecordKind::NewPage, 4));
     records.push_back(WindowRecord(0x1234567890ABCDEFull));
@@ -124,7 +151,7 @@ TEST(Journal, CompactionKeepsTheLessonInFewerRecords) {
     for (int i = 0; i < 30; ++i) {
         made.Stroke({{i, 0}, {0, i}}, pen);
     }
-    made.ChangeView(BoardView::BlackBoard);
+    made.Clear();
     for (int i = 0; i < 150; ++i) {
         made.Stroke({{i % kWidth, i % kHeight}, {kWidth - 1 - i % kWidth, 3}}, pen);
         if (i % 7 == 0) {
@@ -136,9 +163,9 @@ TEST(Journal, CompactionKeepsTheLessonInFewerRecords) {
     made.Undo();
     made.Undo();
     std::vector<JournalRecord> compact = CompactJournal(made.Records());
-    // The strokes beneath the board have left undo's reach and go; so do
+    // The strokes beneath the clear have left undo's reach and go; so do
     // those taken back and replaced, and the undos and redos between.
-    EXPECT_EQ(compact.front().kind, RecordKind::ChangeView);
+    EXPECT_EQ(compact.front().kind, RecordKind::Clear);
     EXPECT_EQ(std::count_if(compact.begin(), compact.end(),
                             [](const JournalRecord& r) { return r.kind != RecordKind::Stroke; }),
               3);
@@ -164,7 +191,7 @@ TEST(Journal, AWholeLessonReplaysAsItWasMade) {
         }
         switch (i % 9) {
             case 0:
-                made.ChangeView(i % 2 ? BoardView::BlackBoard : BoardView::WhiteBoard);
+                made.EraseAll();
                 made.Stroke({a, b}, pen);
                 break;
             case 1:
@@ -200,6 +227,10 @@ TEST(Journal, CompactionLeavesPagesAndGrowthAsTheyAre) {
     JournalLesson made(kWidth, kHeight);
     made.Stroke({{1, 1}, {2, 2}}, {0xFF0000FF, 1});
     made.Undo();
+    made.NextPage();
+    made.Stroke({{1, 1}, {2, 2}}, {0xFF0000FF, 1});
+    made.Undo();
+    EXPECT_EQ(CompactJournal(made.Records()).size(), made.Records().size());
     made.Resize(60, 40);
     EXPECT_EQ(CompactJournal(made.Records()).size(), made.Records().size());
 }
