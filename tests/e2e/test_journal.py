@@ -21,6 +21,7 @@ TINT = (3, 0, 0)
 PEN = (255, 0, 0)
 WHITE = (255, 255, 255)
 DIALOG = '#32770'
+WM_QUERYENDSESSION, WM_ENDSESSION, WM_COMMAND, IDCANCEL = 0x11, 0x16, 0x111, 2
 
 
 def _journal_size(app):
@@ -239,3 +240,24 @@ def test_where_its_own_folder_cannot_be_written_it_keeps_the_journal_in_local_ap
             _screen_equals(s, drawn, 'the stroke back from the local app data')
     finally:
         subprocess.run(['chattr', '-i', folder], check=False)
+
+
+def test_after_the_session_ends_the_ink_comes_back(s):
+    app, bar = start(s, config(('autosave', '0'), ('quitsave', '0')))
+    with app:
+        overlay = app.overlay().hwnd
+        s.move(700, 600)
+        zt.wait_for(lambda: s.probe.pixel(700, 300) == TINT, 5, what='the tint on the screen')
+        _step(s, app, lambda: s.drag([(100, 150), (500, 150)]), 'a stroke')
+        s.move(700, 650)
+        drawn = s.screenshot('drawn')
+        assert s.probe.send(overlay, WM_QUERYENDSESSION) == 1, 'the session may not end'
+        s.probe.send(overlay, WM_ENDSESSION, 1, 0)
+        # Windows ends the process now; ended as the user's exit ends it
+        # instead, it is still no exit the user chose.
+        s.probe.post(overlay, WM_COMMAND, IDCANCEL, 0)
+        assert app.wait_exit(12) == 0
+
+    with _again(s, app):
+        s.move(700, 650)
+        _screen_equals(s, drawn, 'the ink back after the session ended')
