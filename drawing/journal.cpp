@@ -577,10 +577,10 @@ struct LessonParts {
     const JournalRecord* exit = nullptr;
 };
 
-std::optional<LessonParts> SplitLesson(const std::vector<JournalRecord>& records) {
+std::optional<LessonParts> SplitLesson(const std::vector<const JournalRecord*>& records) {
     LessonParts parts;
     for (size_t i = 0; i < records.size(); ++i) {
-        const JournalRecord& record = records[i];
+        const JournalRecord& record = *records[i];
         if (record.kind == RecordKind::CleanExit && i + 1 == records.size()) {
             parts.exit = &record;
         } else if (record.kind == RecordKind::Undo) {
@@ -610,6 +610,52 @@ std::optional<LessonParts> SplitLesson(const std::vector<JournalRecord>& records
         }
     }
     return parts;
+}
+
+std::optional<LessonParts> SplitLesson(const std::vector<JournalRecord>& records) {
+    std::vector<const JournalRecord*> all;
+    all.reserve(records.size());
+    for (const JournalRecord& record : records) {
+        all.push_back(&record);
+    }
+    return SplitLesson(all);
+}
+
+// The lesson's records sorted by the page they act on, each view's pages
+// in the order they were made, and where the views stood at its end.
+// Nothing for records of a grown canvas or of the desktop's window, and
+// for turns that name no page (a damaged file's).
+struct PagedLesson {
+    std::array<std::vector<std::vector<const JournalRecord*>>, 3> pages = {{{{}}, {{}}, {{}}}};
+    std::array<uint32_t, 3> shown = {};
+    BoardView view = BoardView::Desktop;
+    const JournalRecord* exit = nullptr;
+};
+
+std::optional<PagedLesson> SplitPages(const std::vector<JournalRecord>& records) {
+    PagedLesson lesson;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const JournalRecord& record = records[i];
+        size_t view = static_cast<size_t>(lesson.view);
+        auto& pages = lesson.pages[view];
+        uint32_t& shown = lesson.shown[view];
+        if (record.kind == RecordKind::CleanExit && i + 1 == records.size()) {
+            lesson.exit = &record;
+        } else if (IsStep(record.kind) || record.kind == RecordKind::Undo ||
+                   record.kind == RecordKind::Redo) {
+            pages[shown].push_back(&record);
+        } else if (record.kind == RecordKind::ShowView) {
+            lesson.view = record.view;
+        } else if (record.kind == RecordKind::PageTurn && record.page < pages.size()) {
+            shown = record.page;
+        } else if (record.kind == RecordKind::NewPage && record.page == pages.size()) {
+            pages.emplace_back();
+            shown = record.page;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return lesson;
 }
 
 // The records that make the history's steps again after its base: those
@@ -715,19 +761,45 @@ bool ReplayWholeLesson(const std::vector<JournalRecord>& records, History& histo
     return true;
 }
 
+// Each page's steps compacted alone, the pages made again in their order,
+// and each view turned back to the page it showed.
 std::vector<JournalRecord> CompactJournal(const std::vector<JournalRecord>& records) {
-    std::optional<LessonParts> parts = SplitLesson(records);
-    if (!parts) {
+    std::optional<PagedLesson> lesson = SplitPages(records);
+    if (!lesson) {
         return records;
     }
     std::vector<JournalRecord> compact;
-    for (const JournalRecord* record : parts->folded) {
-        compact.push_back(*record);
+    BoardView shownView = BoardView::Desktop;
+    for (BoardView view : {BoardView::Desktop, BoardView::WhiteBoard, BoardView::BlackBoard}) {
+        const auto& pages = lesson->pages[static_cast<size_t>(view)];
+        uint32_t shown = lesson->shown[static_cast<size_t>(view)];
+        if (pages.size() == 1 && pages.front().empty() && view != lesson->view) {
+            continue;
+        }
+        if (view != shownView) {
+            compact.push_back(ViewRecord(view));
+            shownView = view;
+        }
+        for (size_t page = 0; page < pages.size(); ++page) {
+            if (page > 0) {
+                compact.push_back(PageRecord(RecordKind::NewPage, static_cast<uint32_t>(page)));
+            }
+            std::optional<LessonParts> parts = SplitLesson(pages[page]);
+            for (const JournalRecord* record : parts->folded) {
+                compact.push_back(*record);
+            }
+            std::vector<JournalRecord> rest = RecordsAfterBase(*parts);
+            compact.insert(compact.end(), rest.begin(), rest.end());
+        }
+        if (shown + 1 != pages.size()) {
+            compact.push_back(PageRecord(RecordKind::PageTurn, shown));
+        }
     }
-    std::vector<JournalRecord> rest = RecordsAfterBase(*parts);
-    compact.insert(compact.end(), rest.begin(), rest.end());
-    if (parts->exit) {
-        compact.push_back(*parts->exit);
+    if (shownView != lesson->view) {
+        compact.push_back(ViewRecord(lesson->view));
+    }
+    if (lesson->exit) {
+        compact.push_back(*lesson->exit);
     }
     return compact;
 }

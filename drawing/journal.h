@@ -176,8 +176,10 @@ bool ReplayWholeLesson(const std::vector<JournalRecord>& records, History& histo
 
 // The same lesson in fewer records: steps taken back and then replaced,
 // undos with the redos that answered them, and everything beneath a clear,
-// or an erase of all ink that has left the reach of undo.
-// Replaying it gives the same canvas and the same steps back and forward.
-// A journal with turns of views or pages, or records of a grown canvas,
-// is kept as it is.
+// or an erase of all ink that has left the reach of undo, on each page
+// alone; the turns between views and pages become those that make each
+// page once and show each view's page again. Replaying it gives the same
+// pages, shown where they were, each with the same canvas and the same
+// steps back and forward. A journal with records of a grown canvas or of
+// the desktop's window is kept as it is.
 std::vector<JournalRecord> CompactJournal(const std::vector<JournalRecord>& records);

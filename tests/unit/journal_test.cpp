@@ -223,14 +223,37 @@ TEST(Journal, AWholeLessonReplaysAsItWasMade) {
     ExpectSameSteps(made, whole);
 }
 
-TEST(Journal, CompactionLeavesPagesAndGrowthAsTheyAre) {
+// Each page is compacted alone, past the depth on both, and the lesson
+// comes back on the page it showed.
+TEST(Journal, CompactionKeepsEveryPageAndThePageShown) {
+    JournalLesson made(kWidth, kHeight);
+    StrokePen pen = {0xFF112233, 2};
+    made.Stroke({{1, 1}, {30, 20}}, pen);
+    made.ShowView(BoardView::BlackBoard);
+    for (int i = 0; i < 240; ++i) {
+        if (i == 120) {
+            made.NewPage();
+        }
+        made.Stroke({{i % kWidth, i % kHeight}, {kWidth - 1 - i % kWidth, 3 + i % 5}}, pen);
+        if (i % 9 == 0) {
+            made.Undo();
+        }
+    }
+    made.PreviousPage();
+    made.Undo();
+    made.ShowView(BoardView::Desktop);
+    made.ShowView(BoardView::BlackBoard);
+    std::vector<JournalRecord> compact = CompactJournal(made.Records());
+    EXPECT_LT(compact.size() + 40, made.Records().size());
+    JournalLesson replayed(kWidth, kHeight);
+    replayed.ReplayAll(compact);
+    ExpectSameSteps(made, replayed);
+}
+
+TEST(Journal, CompactionLeavesGrowthAsItIs) {
     JournalLesson made(kWidth, kHeight);
     made.Stroke({{1, 1}, {2, 2}}, {0xFF0000FF, 1});
     made.Undo();
-    made.NextPage();
-    made.Stroke({{1, 1}, {2, 2}}, {0xFF0000FF, 1});
-    made.Undo();
-    EXPECT_EQ(CompactJournal(made.Records()).size(), made.Records().size());
     made.Resize(60, 40);
     EXPECT_EQ(CompactJournal(made.Records()).size(), made.Records().size());
 }
