@@ -741,23 +741,52 @@ void DrawStep(const JournalRecord& record, PixelView canvas, ActionPainter& pain
 
 }  // namespace
 
-bool ReplayWholeLesson(const std::vector<JournalRecord>& records, History& history,
-                       PixelView canvas, ActionPainter& painter, size_t patchBudgetFloor) {
-    std::optional<LessonParts> parts = SplitLesson(records);
-    if (!parts) {
-        return false;
-    }
-    Background background;
+namespace {
+
+// A page's steps made again over a canvas that holds only its background,
+// with its history started afresh.
+void ReplayPage(const LessonParts& parts, History& history, PixelView canvas,
+                ActionPainter& painter, size_t patchBudgetFloor) {
+    Background background = history.CurrentBackground();
     PixelView whole = canvas;
     whole.shownWidth = canvas.width;
     whole.shownHeight = canvas.height;
-    for (const JournalRecord* record : parts->folded) {
+    for (const JournalRecord* record : parts.folded) {
         DrawStep(*record, whole, painter, background);
     }
     history = History(patchBudgetFloor, background);
-    for (const JournalRecord& record : RecordsAfterBase(*parts)) {
+    for (const JournalRecord& record : RecordsAfterBase(parts)) {
         ReplayRecord(record, history, canvas, painter);
     }
+}
+
+}  // namespace
+
+// The pages are made in their order, each whole, and each view then turns
+// to the page it showed. A new page refused (memory ran out) ends it there.
+bool ReplayWholeLesson(const std::vector<JournalRecord>& records, ViewPages& pages,
+                       PixelView canvas, ActionPainter& painter, size_t patchBudgetFloor) {
+    std::optional<PagedLesson> lesson = SplitPages(records);
+    if (!lesson) {
+        return false;
+    }
+    for (BoardView view : {BoardView::Desktop, BoardView::WhiteBoard, BoardView::BlackBoard}) {
+        const auto& made = lesson->pages[static_cast<size_t>(view)];
+        if (made.size() == 1 && made.front().empty()) {
+            continue;
+        }
+        pages.ShowView(canvas, painter, view);
+        for (size_t page = 0; page < made.size(); ++page) {
+            if (page > 0 && pages.Add(canvas, painter) != PageTurn::Added) {
+                return true;
+            }
+            ReplayPage(*SplitLesson(made[page]), pages.ShownPage(), canvas, painter,
+                       patchBudgetFloor);
+        }
+        ReplayRecord(PageRecord(RecordKind::PageTurn, lesson->shown[static_cast<size_t>(view)]),
+                     pages, canvas, painter);
+    }
+    pages.ShowView(canvas, painter, lesson->view);
     return true;
 }
 

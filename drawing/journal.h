@@ -162,16 +162,18 @@ bool ReplayRecord(const JournalRecord& record, History& history, PixelView canva
 bool ReplayRecord(const JournalRecord& record, ViewPages& pages, PixelView canvas,
                   ActionPainter& painter);
 
-// Makes a whole lesson again over a canvas that holds only the start's
-// backdrop, with `history` started afresh: the steps that have left the
-// reach of undo are drawn straight onto the canvas, as the history would
-// have drawn them before folding them into its base, and the history
-// starts over them, with the rest made through it. The same pixels and
-// the same steps back and forward as record by record, without a history's
-// fold of its whole base for every step beyond the depth. False, with
-// nothing done, for a journal with turns of views or pages, or records of
-// a grown canvas, which the caller makes record by record.
-bool ReplayWholeLesson(const std::vector<JournalRecord>& records, History& history,
+// Makes a whole lesson again on `pages`, started afresh over a canvas that
+// holds only the start's backdrop, page by page: on each, the steps that
+// have left the reach of undo are drawn straight onto the canvas, as the
+// history would have drawn them before folding them into its base, and
+// the history starts over them, with the rest made through it. The same
+// pages, shown where they were, with the same pixels and the same steps
+// back and forward as record by record, without a history's fold of its
+// whole base for every step beyond the depth. False, with nothing done,
+// for a journal with records of a grown canvas or of the desktop's window,
+// which the caller makes record by record. Throws where memory runs out,
+// as the pages' turns do.
+bool ReplayWholeLesson(const std::vector<JournalRecord>& records, ViewPages& pages,
                        PixelView canvas, ActionPainter& painter, size_t patchBudgetFloor);
 
 // The same lesson in fewer records: steps taken back and then replaced,

@@ -394,7 +394,7 @@ void ReplayLesson(const JournalFound& lesson) {
     // Memory that ran out part-way leaves the canvas with what was made.
     bool whole = true;
     Guarded([&] {
-        whole = ReplayWholeLesson(lesson.records, gApp.pages.ShownPage(), CanvasView(), painter,
+        whole = ReplayWholeLesson(lesson.records, gApp.pages, CanvasView(), painter,
                                   History::kPatchBudgetFloor);
     });
     if (!whole) {

@@ -87,7 +87,7 @@ public:
     // Makes every record's step again, as the overlay does on coming back:
     // the whole lesson at once where it can, else record by record.
     void ReplayAll(const std::vector<JournalRecord>& records, bool whole = true) {
-        if (whole && ReplayWholeLesson(records, pages_.ShownPage(), View(), painter_, budget_)) {
+        if (whole && ReplayWholeLesson(records, pages_, View(), painter_, budget_)) {
             return;
         }
         for (const JournalRecord& record : records) {

@@ -63,6 +63,8 @@ void DrawLesson(JournalLesson& lesson) {
     lesson.PreviousPage();
     // Undo acts on the page shown: the clear, not the later page's stroke.
     lesson.Undo();
+    lesson.ShowView(BoardView::BlackBoard);
+    lesson.Stroke({{3, 3}, {36, 27}}, red);
     lesson.ShowView(BoardView::WhiteBoard);
     lesson.PreviousPage();
 }
@@ -126,6 +128,10 @@ TEST(Journal, RecordsRoundTripAndReplayToTheSamePixelsAndSteps) {
     JournalLesson replayed(kWidth, kHeight);
     replayed.ReplayAll(read.records);
     ExpectSameSteps(made, replayed);
+    // The lesson's own records, with no damaged turn, make it page by page.
+    JournalLesson whole(kWidth, kHeight);
+    whole.ReplayAll(made.Records());
+    ExpectSameSteps(made, whole);
 }
 
 TEST(Journal, KeepsOnlyTheStepsTheHistoryKept) {
@@ -224,7 +230,7 @@ TEST(Journal, AWholeLessonReplaysAsItWasMade) {
 }
 
 // Each page is compacted alone, past the depth on both, and the lesson
-// comes back on the page it showed.
+// comes back, made whole page by page, on the view and the pages it showed.
 TEST(Journal, CompactionKeepsEveryPageAndThePageShown) {
     JournalLesson made(kWidth, kHeight);
     StrokePen pen = {0xFF112233, 2};
@@ -242,7 +248,6 @@ TEST(Journal, CompactionKeepsEveryPageAndThePageShown) {
     made.PreviousPage();
     made.Undo();
     made.ShowView(BoardView::Desktop);
-    made.ShowView(BoardView::BlackBoard);
     std::vector<JournalRecord> compact = CompactJournal(made.Records());
     EXPECT_LT(compact.size() + 40, made.Records().size());
     JournalLesson replayed(kWidth, kHeight);
