@@ -480,7 +480,9 @@ void EndContactsStep(HWND overlay) {
     }
 }
 
-// The latest press passed on draws its shape through these messages.
+// The latest press passed on draws its shape through these messages. On
+// Windows 7 a touch's mouse press may come before the WM_TOUCH in which it
+// lands: the keys that will pass the contact on let its press through.
 bool IsPromotedFromDrawnContact() {
     auto extra = static_cast<ULONG_PTR>(GetMessageExtraInfo());
     if ((extra & kPromotedMask) != kPromotedSignature || gApp.pointerPassedOn) {
@@ -489,7 +491,8 @@ bool IsPromotedFromDrawnContact() {
     if (gApp.pointerPath) {
         return true;
     }
-    return gApp.touchPath && (extra & kPromotedFromTouch) != 0;
+    bool shapeToCome = !gApp.contacts.StepOpen() && ShapeKeysHeld();
+    return gApp.touchPath && (extra & kPromotedFromTouch) != 0 && !shapeToCome;
 }
 
 std::optional<POINT> UnpredictedPromotedPoint() {

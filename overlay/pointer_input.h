@@ -17,7 +17,9 @@ void ChooseTouchOrPointer(HWND overlay);
 
 // WM_POINTERDOWN, WM_POINTERUPDATE, WM_POINTERUP and
 // WM_POINTERCAPTURECHANGED: a pointer taken is handled whole, so the
-// platform makes no mouse message of it.
+// platform makes no mouse message of it. A press that a shape's keys give
+// to the mouse path is left whole to the platform, from its down to its
+// up; each press decides for itself.
 INT_PTR OnOverlayPointerDown(HWND overlay, WPARAM wParam, LPARAM lParam);
 INT_PTR OnOverlayPointerUpdate(HWND overlay, WPARAM wParam, LPARAM lParam);
 INT_PTR OnOverlayPointerUp(HWND overlay, WPARAM wParam, LPARAM lParam);

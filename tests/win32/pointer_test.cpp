@@ -741,8 +741,10 @@ TEST_F(PointerTest, APalmOfWmTouchWithoutAnAreaErasesAndSilencesItsHand) {
 }
 
 // Ctrl held as a finger lands on Windows 7 makes a rectangle through the
-// mouse messages the platform makes of it; the contact draws no freehand
-// line, and the finger after it, without the key, draws freehand again.
+// mouse messages the platform makes of it, whether the mouse press comes
+// before the WM_TOUCH of the landing or after; the contact draws no
+// freehand line, and the finger after it, without the key, draws freehand
+// again.
 TEST_F(PointerTest, ShapesByTouchOnWmTouch) {
     UseTouchPath();
     HoldKeys({VK_CONTROL});
@@ -754,12 +756,12 @@ TEST_F(PointerTest, ShapesByTouchOnWmTouch) {
     Promoted(WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, {400, 500}, kPromotedFromTouch);
     Touch({Input(3, {400, 500}, TOUCHEVENTF_UP)});
     Promoted(WM_LBUTTONUP, MK_CONTROL, {400, 500}, kPromotedFromTouch);
-    HoldKeys({});
     EXPECT_TRUE(InkNear(250, 300)) << "the rectangle's top";
     EXPECT_TRUE(InkNear(400, 400)) << "the rectangle's right side";
     EXPECT_FALSE(InkNear(175, 350)) << "a freehand line";
     EXPECT_EQ(gApp.history.UndoDepth(), 1u);
 
+    HoldKeys({});
     Touch({Input(4, {100, 600}, TOUCHEVENTF_DOWN)});
     Promoted(WM_LBUTTONDOWN, MK_LBUTTON, {100, 600}, kPromotedFromTouch);
     Touch({Input(4, {400, 600}, TOUCHEVENTF_MOVE)});
@@ -768,6 +770,19 @@ TEST_F(PointerTest, ShapesByTouchOnWmTouch) {
     Promoted(WM_LBUTTONUP, 0, {400, 600}, kPromotedFromTouch);
     EXPECT_TRUE(InkNear(250, 600));
     EXPECT_EQ(gApp.history.UndoDepth(), 2u) << "drawn once, by the touch path";
+
+    // The mouse press ahead of the WM_TOUCH in which the finger lands.
+    HoldKeys({VK_CONTROL});
+    Promoted(WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, {500, 100}, kPromotedFromTouch);
+    Touch({Input(5, {500, 100}, TOUCHEVENTF_DOWN)});
+    Touch({Input(5, {700, 250}, TOUCHEVENTF_MOVE)});
+    Promoted(WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, {700, 250}, kPromotedFromTouch);
+    Touch({Input(5, {700, 250}, TOUCHEVENTF_UP)});
+    Promoted(WM_LBUTTONUP, MK_CONTROL, {700, 250}, kPromotedFromTouch);
+    EXPECT_TRUE(InkNear(600, 100)) << "the second rectangle's top";
+    EXPECT_FALSE(InkNear(600, 175)) << "a freehand line";
+    EXPECT_EQ(gApp.history.UndoDepth(), 3u);
+    HoldKeys({});
 }
 
 // Ctrl+Z, a clear or a board with a finger still down ends its step: the
