@@ -99,7 +99,6 @@ public:
     // Whether the contact is down and still draws, erases or is silenced
     // within the open step: its next frame may change the canvas.
     bool InStep(uint32_t id) const;
-    size_t Down() const { return tracked_.size(); }
     bool StepOpen() const { return stepOpen_; }
 
     // Ends the open step where it stands, as a command does before it
