@@ -9,7 +9,7 @@
 # spaces) runs only those. Every program's figures are followed by the load
 # average of the machine before and after it (/proc/loadavg).
 # The eraser, the boards and the clipboard: BENCH_ONLY="eraser view clipboard".
-# Touch (ten contacts' frame, a palm's erase step): BENCH_ONLY="touch".
+# Touch (ten contacts' frame, a palm's erase step, merged points): BENCH_ONLY="touch".
 # A page turn on the white board, and the memory of many pages: BENCH_ONLY="page".
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)

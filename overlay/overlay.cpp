@@ -95,6 +95,7 @@ INT_PTR OnCommand(HWND overlay, WORD command) {
 // it and keeps the rest. Where a larger canvas cannot be made, the old one
 // stays, with its history.
 INT_PTR OnDisplayChange(HWND overlay) {
+    EndContactsStep(overlay);
     ResizeCanvasAndHistory(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     PresentCanvas(overlay);
     return 0;

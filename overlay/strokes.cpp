@@ -17,8 +17,13 @@ namespace {
 
 // The message's point is in client coordinates of whatever window the
 // message was meant for; the cursor position is in screen pixels, which
-// are canvas pixels since the overlay starts at the screen origin.
+// are canvas pixels since the overlay starts at the screen origin. A
+// message made of a touch or a pen carries the platform's prediction: the
+// contact's real place is taken where the platform tells it.
 POINT CursorPosition() {
+    if (std::optional<POINT> unpredicted = UnpredictedPromotedPoint()) {
+        return *unpredicted;
+    }
     POINT point = {0, 0};
     GetCursorPos(&point);
     return point;

@@ -91,9 +91,13 @@ struct AppState {
     // that the platform made of a touch or a pen has been drawn already.
     bool pointerPath = false;
     bool touchPath = false;
-    // A pointer left to the platform's mouse messages, for a shape.
+    // The latest press was left to the platform's mouse messages, for a
+    // shape: its pointer or touch id, and whether it is still down. Every
+    // message of that pointer from its down to its up goes to the platform;
+    // the next press decides anew.
     bool pointerPassedOn = false;
     UINT32 passedOnPointer = 0;
+    bool passedOnDown = false;
     // What the contacts changed since the overlay last presented it.
     CanvasRect pendingPresent = {};
 };
