@@ -102,3 +102,7 @@ void SetPassThrough(HWND overlay, bool on) {
 bool PassThroughIsOn() {
     return gApp.passThrough;
 }
+
+HWND ProgramBeneath(HWND overlay) {
+    return WindowBeneath(overlay);
+}

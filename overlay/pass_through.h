@@ -7,3 +7,7 @@
 // window beneath while on; the overlay keeps its picture.
 void SetPassThrough(HWND overlay, bool on);
 bool PassThroughIsOn();
+
+// The program the user sees beneath the ink, the one pass-through gives
+// the keys to; null where there is none.
+HWND ProgramBeneath(HWND overlay);

@@ -92,6 +92,10 @@ struct AppState {
     UINT32 passedOnPointer = 0;
     // What the contacts changed since the overlay last presented it.
     CanvasRect pendingPresent = {};
+    // The key last sent on to the program beneath and the window it went
+    // to, which its release goes to as well; null once released.
+    HWND keySentTo = nullptr;
+    unsigned keySent = 0;
 };
 
 extern AppState gApp;
