@@ -87,6 +87,15 @@ void Carry(const CommandTarget& target, const CommandRequest& request) {
         case Command::CopyToClipboard:
             CopyScreenToClipboard(toolbar);
             break;
+        case Command::PreviousPage:
+            TurnPage(overlay, PageRequest::Previous);
+            break;
+        case Command::NextPage:
+            TurnPage(overlay, request.repeat ? PageRequest::NextThere : PageRequest::Next);
+            break;
+        case Command::NewPage:
+            TurnPage(overlay, PageRequest::New);
+            break;
         case Command::OpenMenu:
             if (toolbar) {
                 OpenToolbarMenu(toolbar, MenuPoint(request));

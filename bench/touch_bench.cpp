@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
     // A palm lands and rubs out, a segment a frame.
     program.clear();
     floor.clear();
-    uint32_t background = gApp.history.CurrentBackground().pixel;
+    uint32_t background = gApp.pages.ShownPage().CurrentBackground().pixel;
     auto* pixels = static_cast<uint32_t*>(gApp.canvas.bits);
     gInputs = {Input(100, ContactPoint(0, 0, width, height), TOUCHEVENTF_DOWN, kPalmSide)};
     SendFrame(window);

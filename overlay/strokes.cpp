@@ -49,7 +49,8 @@ INT_PTR OnOverlaySetCursor(HWND overlay, LPARAM hitAndMessage) {
     size_t tool = size_t(gApp.toolMode) - 1;
     HCURSOR& cursor = gApp.toolCursors[tool];
     if (!cursor) {
-        cursor = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(ToolCursorId(gApp.toolMode)));
+        cursor =
+            LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(ToolCursorId(gApp.toolMode)));
     }
     SetCursor(cursor);
     SetWindowLongPtrA(overlay, DWLP_MSGRESULT, TRUE);

@@ -10,7 +10,7 @@
 #include "base/scale.h"
 #include "drawing/contacts.h"
 #include "drawing/tools.h"
-#include "drawing/history.h"
+#include "drawing/pages.h"
 
 // The off-screen picture of the overlay: a memory DC holding a 32-bit
 // top-down DIB section, so the layered update gets premultiplied 32-bit
@@ -60,6 +60,8 @@ struct AppState {
     // The toolbar, made by the overlay; null until then, or where it could
     // not be made.
     HWND toolbar = nullptr;
+    // The page number's window, made at the first turn; null until then.
+    HWND pageNumber = nullptr;
     // The toolbar is slid out to its strip at the screen's edge.
     bool toolbarOut = false;
     // The toolbar's menu is open: it does not slide out meanwhile.
@@ -77,7 +79,9 @@ struct AppState {
     // it.
     HCURSOR eraserCursor = nullptr;
     int eraserCursorDpi = 0;
-    History history;
+    // The pages of the desktop and the boards; the shown view's shown page
+    // is on the canvas, and every action goes to it.
+    ViewPages pages;
     // Touch and pen on the overlay: the platform's functions for them, the
     // contacts down, and the palm's threshold in pixels for the step open.
     PointerApi pointerApi = {};

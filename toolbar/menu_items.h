@@ -2,14 +2,17 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
+#include "drawing/page_text.h"
 #include "drawing/palette.h"
 #include "state/command.h"
 
 // The separator is no command; the colours item opens a submenu of
-// swatches, each choosing its colour.
-enum class MenuItemKind : uint8_t { Command, Separator, Colours };
+// swatches, each choosing its colour; the page number is a greyed line
+// that reads "第 2 / 5 页", made when the menu opens.
+enum class MenuItemKind : uint8_t { Command, Separator, Colours, PageNumber };
 
 struct MenuItem {
     MenuItemKind kind;
@@ -18,7 +21,7 @@ struct MenuItem {
     const char16_t* text;
 };
 
-constexpr std::array<MenuItem, 8> kMenuItems = {{
+constexpr std::array<MenuItem, 13> kMenuItems = {{
     {MenuItemKind::Command, Command::Eraser, u"橡皮擦(&X)"},
     {MenuItemKind::Command, Command::WhiteBoard, u"白板(&W)"},
     {MenuItemKind::Command, Command::BlackBoard, u"黑板(&K)"},
@@ -27,12 +30,19 @@ constexpr std::array<MenuItem, 8> kMenuItems = {{
     {MenuItemKind::Colours, Command::ChooseColour, u"颜色(&L)"},
     {MenuItemKind::Command, Command::PassThrough, u"鼠标穿透(&P)"},
     {MenuItemKind::Command, Command::CopyToClipboard, u"复制到剪贴板(&C)"},
+    {MenuItemKind::Separator, Command::None, nullptr},
+    {MenuItemKind::Command, Command::PreviousPage, u"上一页(&U)"},
+    {MenuItemKind::Command, Command::NextPage, u"下一页(&D)"},
+    {MenuItemKind::Command, Command::NewPage, u"新建页(&N)"},
+    {MenuItemKind::PageNumber, Command::None, nullptr},
 }};
 
 // Command identifiers: 0 is "nothing chosen", so every item's is above it;
-// the separator has none.
+// the separator and the page number have none.
 constexpr unsigned MenuItemId(const MenuItem& item) {
-    return item.kind == MenuItemKind::Separator ? 0 : static_cast<unsigned>(item.command);
+    return item.kind == MenuItemKind::Command || item.kind == MenuItemKind::Colours
+               ? static_cast<unsigned>(item.command)
+               : 0;
 }
 constexpr unsigned kFirstColourId = 0x100;
 constexpr unsigned ColourItemId(int colourIndex) {
@@ -111,7 +121,28 @@ struct MenuFacts {
     bool blackBoard;
     bool passThrough;
     bool overlayShown;
+    // The shown view's page, from 0, and how many it has.
+    size_t pageIndex = 0;
+    size_t pageCount = 1;
 };
+
+// The page number's line: "第 2 / 5 页".
+struct PageNumberLine {
+    char16_t text[32] = {};
+};
+constexpr PageNumberLine PageNumberLineOf(const MenuFacts& facts) {
+    PageNumberLine out;
+    size_t n = 0;
+    PageText number = PageNumberText(facts.pageIndex, facts.pageCount);
+    out.text[n++] = u'第';
+    out.text[n++] = u' ';
+    for (const char16_t* c = number.text; *c; ++c) {
+        out.text[n++] = *c;
+    }
+    out.text[n++] = u' ';
+    out.text[n++] = u'页';
+    return out;
+}
 
 struct MenuItemState {
     bool checked;
@@ -130,6 +161,8 @@ constexpr MenuItemState StateOf(Command command, const MenuFacts& facts) {
             return {facts.blackBoard, false};
         case Command::PassThrough:
             return {facts.passThrough, facts.whiteBoard || facts.blackBoard || !facts.overlayShown};
+        case Command::PreviousPage:
+            return {false, facts.pageIndex == 0};
         default:
             return {false, false};
     }

@@ -154,7 +154,7 @@ protected:
         touchHandlesClosed = 0;
         presented.clear();
         deviceRectsAnswer = false;
-        gApp.history = History();
+        gApp.pages.ShownPage() = History();
         gApp.contacts = ContactTracker();
         gApp.toolMode = ToolMode::Pencil;
         gApp.colourIndex = 0;
@@ -177,7 +177,7 @@ protected:
     void TearDown() override {
         SetMessageExtraInfo(0);
         DestroyWindow(overlay_);
-        gApp.history = History();
+        gApp.pages.ShownPage() = History();
         gApp.contacts = ContactTracker();
         gApp.toolMode = ToolMode::Pen;
         gApp.strokeCounter = 0;
@@ -260,13 +260,13 @@ TEST_F(PointerTest, TwoWritersAtOnceDrawTwoLinesThatOneUndoTakesBack) {
         EXPECT_TRUE(InkNear(250, 300));
         EXPECT_FALSE(InkNear(250, 200)) << "no line between the fingers";
         Up(1, {400, 100});
-        EXPECT_TRUE(gApp.history.StrokeOpen()) << "the step closed before the last lift";
+        EXPECT_TRUE(gApp.pages.ShownPage().StrokeOpen()) << "the step closed before the last lift";
         Up(2, {400, 300});
-        EXPECT_EQ(gApp.history.UndoDepth(), 1u);
+        EXPECT_EQ(gApp.pages.ShownPage().UndoDepth(), 1u);
         EXPECT_EQ(gApp.strokeCounter, 2) << "each release counts";
         UndoOnOverlay(overlay_);
         EXPECT_TRUE(Canvas() == before) << "one undo took back both lines exactly";
-        gApp.history = History();
+        gApp.pages.ShownPage() = History();
         gApp.strokeCounter = 0;
     }
 }
@@ -299,7 +299,7 @@ TEST_F(PointerTest, TouchFramesDrawEveryContactAndPresentOnce) {
         EXPECT_TRUE(InkNear(150, 100 + 50 * id)) << "contact " << id;
     }
     EXPECT_EQ(touchHandlesClosed, 3) << "every touch handle closed";
-    EXPECT_EQ(gApp.history.UndoDepth(), 1u);
+    EXPECT_EQ(gApp.pages.ShownPage().UndoDepth(), 1u);
 }
 
 // A palm takes back what it drew as a finger, then rubs out to the
@@ -321,9 +321,9 @@ TEST_F(PointerTest, APalmTakesBackItsInkAndErasesUntilItLifts) {
     EXPECT_FALSE(InkNear(115, 400)) << "the palm's own line was taken back";
     Move(2, {300, 200});
     Up(2, {300, 200});
-    EXPECT_EQ(At(300, 200), gApp.history.CurrentBackground().pixel) << "the palm erased";
+    EXPECT_EQ(At(300, 200), gApp.pages.ShownPage().CurrentBackground().pixel) << "the palm erased";
     EXPECT_TRUE(InkNear(120, 200)) << "beyond the palm the line stays";
-    EXPECT_EQ(gApp.history.UndoDepth(), 2u);
+    EXPECT_EQ(gApp.pages.ShownPage().UndoDepth(), 2u);
     UndoOnOverlay(overlay_);
     EXPECT_TRUE(Canvas() == drawn);
 
@@ -391,7 +391,7 @@ TEST_F(PointerTest, ThePensOtherEndErasesAndItsPressureSetsTheWidth) {
         int x = flag == PEN_FLAG_INVERTED ? 200 : 400;
         Drag(id, {x, 50}, {x, 350});
         for (int y : {100, 200, 300}) {
-            EXPECT_EQ(At(x, y), gApp.history.CurrentBackground().pixel)
+            EXPECT_EQ(At(x, y), gApp.pages.ShownPage().CurrentBackground().pixel)
                 << "pen flag " << flag << " at y " << y;
         }
     }
@@ -421,7 +421,7 @@ TEST_F(PointerTest, ACancelledContactTakesBackItsOwnInk) {
         Up(2, {400, 300});
         UndoOnOverlay(overlay_);
         EXPECT_TRUE(Canvas() == before);
-        gApp.history = History();
+        gApp.pages.ShownPage() = History();
     }
 }
 
@@ -446,7 +446,7 @@ TEST_F(PointerTest, PromotedMouseMessagesOfDrawnContactsDrawNothing) {
         SCOPED_TRACE(c.name);
         gApp.pointerPath = c.pointerPath;
         gApp.touchPath = c.touchPath;
-        size_t depth = gApp.history.UndoDepth();
+        size_t depth = gApp.pages.ShownPage().UndoDepth();
         SetMessageExtraInfo(LPARAM(c.extra));
         SetCursorPos(100, y);
         SendMessageA(overlay_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, y));
@@ -458,7 +458,7 @@ TEST_F(PointerTest, PromotedMouseMessagesOfDrawnContactsDrawNothing) {
         GetCursorPos(&cursor);
         ASSERT_EQ(cursor.y, y) << "the cursor could not be placed";
         EXPECT_EQ(InkNear(250, y), c.draws);
-        EXPECT_EQ(gApp.history.UndoDepth(), depth + (c.draws ? 1 : 0));
+        EXPECT_EQ(gApp.pages.ShownPage().UndoDepth(), depth + (c.draws ? 1 : 0));
         y += 100;
     }
 }
