@@ -4,8 +4,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <vector>
+
+#include "drawing/beneath.h"
+#include "drawing/pages.h"
 
 // A top-level window as the platform names it, with its process: a handle
 // that comes back on another process's window names another window.
@@ -52,4 +56,67 @@ public:
 private:
     // By set number.
     std::vector<std::optional<WindowKey>> owners_;
+};
+
+// What to show when drawing comes back on the desktop: the page shown, the
+// page whose picture shows what lies beneath now, or a new blank page for a
+// slide none of them was drawn on.
+struct PageChoice {
+    enum class Kind : uint8_t { Stay, Show, Add } kind;
+    size_t page;
+
+    constexpr bool operator==(const PageChoice&) const = default;
+};
+
+// Of `pages` pages, with `pictures` of the first ones (those made since
+// have none): the page shown stays where it has never been left (nothing
+// to compare: a start, a window met for the first time) or where nothing
+// could be seen beneath now; else the page that matches, else a new one
+// (Add, at index `pages`).
+PageChoice ChoosePage(std::span<const BeneathPicture> pictures, size_t pages, size_t shown,
+                      const BeneathPicture& now);
+
+// The desktop pages of every window beneath, and what lay beneath each page
+// when it was last shown. The desktop view holds one window's set; the
+// others wait here, each with its pictures, until their window is beneath
+// again.
+class WindowPages {
+public:
+    explicit WindowPages(size_t patchBudgetFloor = History::kPatchBudgetFloor)
+        : patchBudgetFloor_(patchBudgetFloor) {}
+
+    // The desktop view's pages become `window`'s: its own set, or a new one
+    // of one blank page; the set there goes aside. Before any window is
+    // followed, the desktop view's pages are the first one's. Throws as
+    // ViewPages::ExchangeDesktop does, with nothing changed.
+    void Follow(ViewPages& pages, PixelView canvas, ActionPainter& painter,
+                const WindowKey& window);
+
+    // Windows that closed keep their pages here, and no window gets them.
+    template <typename Alive>
+    void CloseGone(Alive alive) {
+        owners_.CloseGone(alive);
+    }
+
+    // What lies beneath the desktop's page shown, as it is left.
+    void KeepPicture(const ViewPages& pages, BeneathPicture picture);
+
+    // Which desktop page shows what lies beneath now.
+    PageChoice Choose(const ViewPages& pages, const BeneathPicture& now) const;
+
+    // What the sets waiting here hold, for the budget of kept pages.
+    size_t KeptBytes() const;
+
+    // How many windows have had sets, closed ones included.
+    size_t SetCount() const { return owners_.Count(); }
+
+private:
+    size_t patchBudgetFloor_;
+    WindowPageSets owners_;
+    // By set number; the place of the set the desktop view holds keeps an
+    // empty set.
+    std::deque<PageSet> aside_;
+    size_t onDesktop_ = 0;
+    // By set number, then page; a page not yet left has none.
+    std::vector<std::vector<BeneathPicture>> pictures_;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -99,6 +100,149 @@ TEST(WindowPageSets, TellsTheOwnerOfEachSet) {
     EXPECT_EQ(sets.OwnerOf(0), std::nullopt);
     EXPECT_EQ(sets.OwnerOf(1), kShowB);
     EXPECT_EQ(sets.OwnerOf(2), std::nullopt);
+}
+
+// What lay beneath: a screen of one colour with `bars` light bars, as the
+// end-to-end tests' slide show paints its slides.
+BeneathPicture SlidePicture(int bars, uint32_t background = 0x466E96) {
+    constexpr int kWidth = 320, kHeight = 240;
+    std::vector<uint32_t> screen(size_t(kWidth) * kHeight, background);
+    int slot = kWidth / (bars + 1);
+    for (int i = 0; i < bars; ++i) {
+        for (int y = kHeight / 6; y < kHeight * 5 / 6; ++y) {
+            int left = slot / 2 + i * slot + slot / 4;
+            std::fill_n(&screen[size_t(y) * kWidth + left], slot / 2, 0xE6E1C8u);
+        }
+    }
+    return ShrinkScreen(screen.data(), kWidth, kHeight, kWidth, {});
+}
+
+TEST(ChoosePage, ShowsThePageDrawnOverWhatLiesBeneathNowOrANewOne) {
+    const BeneathPicture one = SlidePicture(1), two = SlidePicture(2), three = SlidePicture(3);
+    const BeneathPicture none;
+    using Kind = PageChoice::Kind;
+    struct Row {
+        const char* name;
+        std::vector<BeneathPicture> pictures;
+        size_t pages;
+        size_t shown;
+        BeneathPicture now;
+        PageChoice want;
+    };
+    const Row rows[] = {
+        {"the slide did not change", {one, two}, 2, 1, two, {Kind::Stay, 1}},
+        {"a click turned it forward", {one, two}, 2, 0, two, {Kind::Show, 1}},
+        {"the show's timer turned it back", {one, two, three}, 3, 2, one, {Kind::Show, 0}},
+        {"a slide no page was drawn on", {one, two}, 2, 1, three, {Kind::Add, 2}},
+        {"the page shown was never left", {one, none}, 2, 1, one, {Kind::Stay, 1}},
+        {"a start: nothing kept yet", {}, 1, 0, two, {Kind::Stay, 0}},
+        {"nothing seen beneath now", {one, two}, 2, 0, none, {Kind::Stay, 0}},
+        {"a page made since has no picture", {one}, 3, 0, two, {Kind::Add, 3}},
+        {"pictures beyond the pages count for nothing", {one, two}, 1, 0, two, {Kind::Add, 1}},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(ChoosePage(row.pictures, row.pages, row.shown, row.now), row.want) << row.name;
+    }
+}
+
+// Draws a stroke's steps as squares of its pen's colour.
+class SquarePainter final : public ActionPainter {
+public:
+    explicit SquarePainter(std::vector<uint32_t>& canvas) : canvas_(canvas) {}
+    void Paint(const Action& action) override {
+        for (size_t i = 1; i < action.steps.size(); ++i) {
+            Dot(action.steps[i].at, action.steps[i].pen.argb);
+        }
+    }
+    void Dot(CanvasPoint at, uint32_t argb) {
+        for (int y = at.y - 1; y <= at.y + 1; ++y) {
+            for (int x = at.x - 1; x <= at.x + 1; ++x) {
+                canvas_[size_t(y) * kSide + x] = argb;
+            }
+        }
+    }
+    static constexpr int kSide = 32;
+
+private:
+    std::vector<uint32_t>& canvas_;
+};
+
+// The desktop's pages follow the window beneath, on a small canvas.
+class WindowPagesTest : public testing::Test {
+protected:
+    PixelView View() { return {canvas.data(), kSide, kSide, kSide, kSide}; }
+
+    // A stroke on the page shown, of one step at `at`.
+    void Stroke(CanvasPoint at, uint32_t argb) {
+        History& page = pages.ShownPage();
+        page.OpenStroke(View(), painter, {at.x - 1, at.y});
+        painter.Dot(at, argb);
+        page.ExtendStroke(at, {argb, 3});
+        page.CloseStroke(View(), painter);
+    }
+
+    uint32_t At(CanvasPoint at) const { return canvas[size_t(at.y) * kSide + at.x]; }
+
+    static constexpr int kSide = SquarePainter::kSide;
+    std::vector<uint32_t> canvas = std::vector<uint32_t>(size_t(kSide) * kSide, kStartTintPixel);
+    SquarePainter painter{canvas};
+    ViewPages pages{0};
+    WindowPages windows{0};
+};
+
+TEST_F(WindowPagesTest, EachWindowBeneathShowsItsOwnInkAndAClosedOnesStaysKept) {
+    constexpr CanvasPoint kOnA = {8, 8}, kOnB = {20, 20};
+    constexpr uint32_t kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
+    windows.Follow(pages, View(), painter, kShowA);
+    Stroke(kOnA, kRed);
+    windows.Follow(pages, View(), painter, kShowB);
+    EXPECT_EQ(At(kOnA), kStartTintPixel) << "A's ink over B";
+    Stroke(kOnB, kBlue);
+    windows.Follow(pages, View(), painter, kShowA);
+    EXPECT_EQ(At(kOnA), kRed);
+    EXPECT_EQ(At(kOnB), kStartTintPixel) << "B's ink over A";
+    EXPECT_GT(windows.KeptBytes(), 0u) << "B's page kept aside";
+    // Undo acts on A's page alone.
+    pages.ShownPage().Undo(View(), painter);
+    EXPECT_EQ(At(kOnA), kStartTintPixel);
+    windows.Follow(pages, View(), painter, kShowB);
+    EXPECT_EQ(At(kOnB), kBlue);
+
+    // A closes while B is beneath; A's new window starts blank, B keeps its
+    // ink, and A's old pages stay kept.
+    windows.CloseGone([](uint64_t handle) { return handle != kShowA.handle; });
+    windows.Follow(pages, View(), painter, kShowAAgain);
+    EXPECT_EQ(At(kOnA), kStartTintPixel);
+    EXPECT_EQ(At(kOnB), kStartTintPixel);
+    EXPECT_EQ(windows.SetCount(), 3u);
+    windows.Follow(pages, View(), painter, kShowB);
+    EXPECT_EQ(At(kOnB), kBlue);
+}
+
+TEST_F(WindowPagesTest, PicturesBelongToTheirWindowsPages) {
+    const BeneathPicture one = SlidePicture(1), two = SlidePicture(2);
+    using Kind = PageChoice::Kind;
+    windows.Follow(pages, View(), painter, kShowA);
+    EXPECT_EQ(windows.Choose(pages, one), (PageChoice{Kind::Stay, 0})) << "never left";
+    windows.KeepPicture(pages, one);
+    pages.Next(View(), painter, windows.KeptBytes());
+    windows.KeepPicture(pages, two);
+    EXPECT_EQ(windows.Choose(pages, one), (PageChoice{Kind::Show, 0}));
+    EXPECT_EQ(windows.Choose(pages, SlidePicture(3)), (PageChoice{Kind::Add, 2}));
+
+    // B's pages know nothing of A's pictures.
+    windows.Follow(pages, View(), painter, kShowB);
+    EXPECT_EQ(windows.Choose(pages, two), (PageChoice{Kind::Stay, 0}));
+    windows.KeepPicture(pages, SlidePicture(5));
+    EXPECT_EQ(windows.Choose(pages, two), (PageChoice{Kind::Add, 1}));
+
+    windows.Follow(pages, View(), painter, kShowA);
+    EXPECT_EQ(pages.Of(BoardView::Desktop).ShownIndex(), 1u);
+    EXPECT_EQ(windows.Choose(pages, two), (PageChoice{Kind::Stay, 1}));
+    EXPECT_TRUE(pages.Of(BoardView::Desktop).ShowPage(View(), painter, 0));
+    EXPECT_FALSE(pages.Of(BoardView::Desktop).ShowPage(View(), painter, 0));
+    EXPECT_FALSE(pages.Of(BoardView::Desktop).ShowPage(View(), painter, 2));
+    EXPECT_EQ(windows.Choose(pages, two), (PageChoice{Kind::Show, 1}));
 }
 
 }  // namespace
