@@ -98,6 +98,30 @@ BeneathPicture ShrinkScreen(const uint32_t* pixels, int width, int height, int s
     return picture;
 }
 
+void CoverInk(BeneathPicture& picture, const uint32_t* canvas, int canvasWidth,
+              int canvasHeight, uint32_t background) {
+    if (picture.Empty() || !canvas) {
+        return;
+    }
+    int width = std::min(picture.screenWidth, canvasWidth);
+    int height = std::min(picture.screenHeight, canvasHeight);
+    for (int row = 0; row < picture.rows; ++row) {
+        int top = CellStart(row, picture.rows, picture.screenHeight);
+        int bottom = std::min(CellStart(row + 1, picture.rows, picture.screenHeight), height);
+        for (int column = 0; column < picture.columns; ++column) {
+            size_t cell = static_cast<size_t>(row) * picture.columns + column;
+            int left = CellStart(column, picture.columns, picture.screenWidth);
+            int right = std::min(CellStart(column + 1, picture.columns, picture.screenWidth), width);
+            for (int y = top; y < bottom && !picture.covered[cell]; ++y) {
+                const uint32_t* line = canvas + static_cast<size_t>(y) * canvasWidth;
+                picture.covered[cell] =
+                    std::any_of(line + left, line + std::max(left, right),
+                                [&](uint32_t pixel) { return pixel != background; });
+            }
+        }
+    }
+}
+
 BeneathComparison Compare(const BeneathPicture& a, const BeneathPicture& b) {
     BeneathComparison result = {0, 0};
     if (a.Empty() || b.Empty() || a.screenWidth != b.screenWidth ||

@@ -48,6 +48,16 @@ BeneathGrid GridFor(int width, int height);
 BeneathPicture ShrinkScreen(const uint32_t* pixels, int width, int height, int stride,
                             std::span<const CanvasRect> ours);
 
+// The cells where the overlay's canvas holds ink, its pixels unlike
+// `background`, are left out of every comparison too: where the grab holds
+// the overlay after all (Windows versions that put layered windows in every
+// grab, or Wine, which blends them over black), the ink would otherwise
+// read as another slide, and the translucent tint elsewhere moves a colour
+// by a few levels only. `canvas` is `canvasWidth` pixels a row and at least
+// `canvasHeight` rows; only the part the screen shows is read.
+void CoverInk(BeneathPicture& picture, const uint32_t* canvas, int canvasWidth,
+              int canvasHeight, uint32_t background);
+
 // A cell differs where one of its colours moved by more than this: a
 // slide drawn again, scaled or dithered, and a video's compression stay
 // within it; text written or taken away in a cell, or another background,

@@ -45,7 +45,7 @@ PageChoice ChoosePage(std::span<const BeneathPicture> pictures, size_t pages, si
     return {*match == shown ? PageChoice::Kind::Stay : PageChoice::Kind::Show, *match};
 }
 
-void WindowPages::Follow(ViewPages& pages, PixelView canvas, ActionPainter& painter,
+bool WindowPages::Follow(ViewPages& pages, PixelView canvas, ActionPainter& painter,
                          const WindowKey& window) {
     size_t set = owners_.SetOf(window);
     while (aside_.size() < owners_.Count()) {
@@ -53,11 +53,12 @@ void WindowPages::Follow(ViewPages& pages, PixelView canvas, ActionPainter& pain
         pictures_.emplace_back();
     }
     if (set == onDesktop_) {
-        return;
+        return false;
     }
     pages.ExchangeDesktop(canvas, painter, aside_[set]);
     std::swap(aside_[set], aside_[onDesktop_]);
     onDesktop_ = set;
+    return true;
 }
 
 void WindowPages::KeepPicture(const ViewPages& pages, BeneathPicture picture) {

@@ -87,9 +87,10 @@ public:
 
     // The desktop view's pages become `window`'s: its own set, or a new one
     // of one blank page; the set there goes aside. Before any window is
-    // followed, the desktop view's pages are the first one's. Throws as
-    // ViewPages::ExchangeDesktop does, with nothing changed.
-    void Follow(ViewPages& pages, PixelView canvas, ActionPainter& painter,
+    // followed, the desktop view's pages are the first one's. True where
+    // another set came. Throws as ViewPages::ExchangeDesktop does, with
+    // nothing changed.
+    bool Follow(ViewPages& pages, PixelView canvas, ActionPainter& painter,
                 const WindowKey& window);
 
     // Windows that closed keep their pages here, and no window gets them.

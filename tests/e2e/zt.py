@@ -345,9 +345,10 @@ class Probe:
         rows = self.run('pixels-plain' if plain else 'pixels', x, y, w, h)
         return [[tuple(int(v) for v in c.split()) for c in row.split('\t')] for row in rows]
 
-    def raise_window(self, hwnd):
-        """Puts the window at the top of its band without activating it."""
-        self.run('raise', '0x%x' % hwnd)
+    def lower_window(self, hwnd):
+        """Puts the window at the bottom of the window order without
+        activating it."""
+        self.run('lower', '0x%x' % hwnd)
 
     def clipboard(self, *points):
         """The clipboard's device-independent bitmap as another program

@@ -265,6 +265,40 @@ TEST(BeneathPicture, EachCellIsTheMeanOfItsPixels) {
     EXPECT_TRUE(ShrinkScreen(nullptr, 100, 50, 100, {}).Empty());
 }
 
+// Where the grab holds the overlay, its ink must not read as another
+// slide: the cells under ink are left out, whatever the screen shows there.
+TEST(BeneathPicture, TheCanvassInkIsLeftOut) {
+    constexpr uint32_t kTint = 0x03030000;
+    Screen slide = Slide(640, 480, 1, 2);
+    Screen inked = slide;
+    // A thick stroke of ink across the middle, as the grab would show it.
+    inked.Fill({40, 200, 600, 230}, 0xFF0000);
+    // The canvas is larger than the screen (a screen that was larger once),
+    // with the same stroke, and ink beyond the screen that is not read.
+    constexpr int kCanvasWidth = 700, kCanvasHeight = 500;
+    std::vector<uint32_t> canvas(size_t(kCanvasWidth) * kCanvasHeight, kTint);
+    for (int y = 200; y < 230; ++y) {
+        std::fill_n(&canvas[size_t(y) * kCanvasWidth + 40], 560, 0xFFFF0000u);
+    }
+    std::fill_n(&canvas[size_t(490) * kCanvasWidth], kCanvasWidth, 0xFFFF0000u);
+
+    BeneathPicture before = slide.Shrink();
+    BeneathPicture now = inked.Shrink();
+    ASSERT_FALSE(SameBeneath(before, now)) << "the stroke alone tells them apart";
+    CoverInk(now, canvas.data(), kCanvasWidth, kCanvasHeight, kTint);
+    EXPECT_TRUE(SameBeneath(before, now));
+    int covered = static_cast<int>(std::count(now.covered.begin(), now.covered.end(), true));
+    EXPECT_EQ(covered, 56 * 3) << "three rows of 56 cells under the stroke, none beyond the screen";
+
+    // A canvas of bare background covers nothing; a smaller one is read
+    // as far as it goes.
+    BeneathPicture bare = slide.Shrink();
+    CoverInk(bare, canvas.data(), kCanvasWidth, 100, kTint);
+    EXPECT_EQ(std::count(bare.covered.begin(), bare.covered.end(), true), 0);
+    CoverInk(bare, nullptr, kCanvasWidth, kCanvasHeight, kTint);
+    EXPECT_EQ(std::count(bare.covered.begin(), bare.covered.end(), true), 0);
+}
+
 TEST(BeneathPicture, CoveredEverywhereMatchesNothing) {
     Screen s = Slide(640, 480, 1, 2);
     BeneathPicture all = s.Shrink({{0, 0, 640, 480}});

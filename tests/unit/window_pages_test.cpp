@@ -193,9 +193,10 @@ protected:
 TEST_F(WindowPagesTest, EachWindowBeneathShowsItsOwnInkAndAClosedOnesStaysKept) {
     constexpr CanvasPoint kOnA = {8, 8}, kOnB = {20, 20};
     constexpr uint32_t kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
-    windows.Follow(pages, View(), painter, kShowA);
+    EXPECT_FALSE(windows.Follow(pages, View(), painter, kShowA)) << "the first window's pages";
     Stroke(kOnA, kRed);
-    windows.Follow(pages, View(), painter, kShowB);
+    EXPECT_FALSE(windows.Follow(pages, View(), painter, kShowA));
+    EXPECT_TRUE(windows.Follow(pages, View(), painter, kShowB));
     EXPECT_EQ(At(kOnA), kStartTintPixel) << "A's ink over B";
     Stroke(kOnB, kBlue);
     windows.Follow(pages, View(), painter, kShowA);

@@ -428,15 +428,19 @@ int cmdPost(const std::vector<std::wstring>& a) {
     return ok ? kOk : kFailed;
 }
 
-// Brings a window to the top of its band without activating it, as a click
-// on its taskbar button would bring it above the other programs' windows.
-int cmdRaise(const std::vector<std::wstring>& a) {
-    need(a, 1, "raise HWND");
+// Puts a window at the bottom of the window order without activating it,
+// so the one below it comes to the front of the others, as after a switch
+// of programs. Under Wine without a window manager a window raised from
+// another process can leave the toolbar's X window where it was, so the
+// tests lower the other window instead.
+int cmdLower(const std::vector<std::wstring>& a) {
+    need(a, 1, "lower HWND");
     HWND h = existing(a[0]);
     if (!h)
         return kFailed;
-    return SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE) ? kOk
-                                                                                          : kFailed;
+    return SetWindowPos(h, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE)
+               ? kOk
+               : kFailed;
 }
 
 // ---------------------------------------------------------------- tree views
@@ -1284,7 +1288,7 @@ const Entry kCommands[] = {
     {L"focus", cmdFocus},
     {L"send", cmdSend},
     {L"post", cmdPost},
-    {L"raise", cmdRaise},
+    {L"lower", cmdLower},
     {L"cursor", cmdCursor},
     {L"workarea", cmdWorkarea},
     {L"metrics", cmdMetrics},
@@ -1376,7 +1380,7 @@ int main() {
             "  pixels-plain X Y W H | clipboard [X Y]... |\n"
             "  text HWND |\n"
             "  check HWND | prop HWND NAME | tree HWND |\n"
-            "  focus | send HWND MSG WP LP | post HWND MSG WP LP | raise HWND | cursor |\n"
+            "  focus | send HWND MSG WP LP | post HWND MSG WP LP | lower HWND | cursor |\n"
             "  workarea | metrics | metric INDEX | display | monitors | region HWND |\n"
             "  client HWND |\n"
             "  gui PID | procs | cmdline PID |\n"
