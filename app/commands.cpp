@@ -95,7 +95,7 @@ void Carry(const CommandTarget& target, const CommandRequest& request) {
                      {request.virtualKey, request.keyLParam});
             break;
         case Command::NewPage:
-            TurnPage(overlay, PageRequest::New, {});
+            TurnPage(overlay, PageRequest::New);
             break;
         case Command::OpenMenu:
             if (toolbar) {

@@ -28,8 +28,8 @@ struct KeyBinding {
     // Whether the key's auto-repeat acts again. Undo and redo step on while
     // held, as in every editor: each step is cheap and the other key walks
     // it back. A held page key turns a page a repeat, as a remote's does in
-    // a slide show. A held board key would flip the view back and forth and wipe
-    // the ink each time, so it and the rest act once.
+    // a slide show. A held board key would flip the view back and forth, so
+    // it and the rest act once.
     bool repeats;
     KeyWindow window;
     // What the user guides call the key.

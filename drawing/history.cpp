@@ -227,6 +227,13 @@ void Picture::Compact(uint32_t value) {
     LetPixelsGo();
 }
 
+std::shared_ptr<const Patch> Picture::NotedRuns(uint32_t value) const {
+    if (uniform_ != value) {
+        return nullptr;
+    }
+    return runs_ ? runs_ : std::make_shared<const Patch>();
+}
+
 // Pixels let go are allocated again before anything changes, so a picture
 // that cannot be written out stays as it was.
 uint32_t* Picture::Pixels() {
@@ -678,8 +685,15 @@ void History::Grow(int width, int height) {
 // Everything that allocates comes before anything changes.
 void History::Stow(PixelView canvas, ActionPainter& painter) {
     CloseStroke(canvas, painter);
-    auto ink = std::make_shared<const Patch>(Patch::Unlike(
-        canvas.pixels, canvas.width, Whole(canvas.width, canvas.height), background_.pixel));
+    // With no stroke open the shadow is the canvas: a page brought back and
+    // not drawn on since is still noted there as runs, which serve again
+    // without a pass over the canvas.
+    std::shared_ptr<const Patch> ink =
+        Fits(canvas) ? shadow_.NotedRuns(background_.pixel) : nullptr;
+    if (!ink) {
+        ink = std::make_shared<const Patch>(Patch::Unlike(
+            canvas.pixels, canvas.width, Whole(canvas.width, canvas.height), background_.pixel));
+    }
     if (!Fits(canvas)) {
         // It would start afresh at its next action anyway.
         *this = History(patchBudgetFloor_, background_);
@@ -688,7 +702,6 @@ void History::Stow(PixelView canvas, ActionPainter& painter) {
         const Action* oldest =
             !done_.empty() ? &done_.front() : (!undone_.empty() ? &undone_.back() : nullptr);
         base_.Compact(oldest ? oldest->before.pixel : background_.pixel);
-        // With no stroke open, the shadow is the canvas.
         shadow_.Note(background_.pixel, ink);
         KeepPatchesWithin(kStowedPatchBudget);
     }

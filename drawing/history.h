@@ -105,6 +105,10 @@ public:
     // Keeps the pixels unlike `value` as runs and lets the others go. When it
     // cannot, it is left as it was.
     void Compact(uint32_t value);
+    // The runs over `value`, where the picture is only noted as `value` and
+    // runs (none for a fill of all); null where its pixels are written out
+    // or it is noted over another value.
+    std::shared_ptr<const Patch> NotedRuns(uint32_t value) const;
     // The one value every pixel holds, where a fill of all was only noted.
     std::optional<uint32_t> Uniform() const { return runs_ ? std::nullopt : uniform_; }
     // The pixels, with a noted fill written out first.

@@ -95,8 +95,7 @@ void ClearAndHideOverlay(HWND overlay) {
     EndPassThrough(overlay);
 }
 
-// One whole present: a board covers the screen. The view's page number
-// shows, as on a turn.
+// One whole present: a board covers the screen.
 void SwitchBoard(HWND overlay, Board board) {
     ShowHiddenOverlay(overlay);
     CaptureBeforeInkGoes();
@@ -107,7 +106,6 @@ void SwitchBoard(HWND overlay, Board board) {
     KeepWhatLiesBeneath(overlay);
     if (ShowViewAsAction(view) == PageTurn::Turned) {
         PresentCanvas(overlay);
-        ShowPageNumber(overlay);
         FollowSlidesBeneath(overlay);
     }
 }

@@ -39,5 +39,6 @@ void EraseAllOnOverlay(HWND overlay);
 
 // The page keys and the menu's page items: the page turns, the canvas
 // shows it and its number shows for a moment; a refused page's reason
-// shows instead.
-void TurnPage(HWND overlay, PageRequest request, const PageKey& key);
+// shows instead. On the desktop view the key that asked (none from the
+// menu) then goes on to the window beneath (TurnPageAndSlide).
+void TurnPage(HWND overlay, PageRequest request, const PageKey& key = {});

@@ -109,7 +109,8 @@ protected:
     // by redo, with at least one action drawn again rather than patched.
     void ExpectEveryStateBackThroughReplays(const std::vector<Picture>& states) {
         ASSERT_EQ(gApp.pages.ShownPage().UndoDepth(), History::kDepth);
-        ASSERT_LT(gApp.pages.ShownPage().PatchedActions(), History::kDepth) << "no replay would be tested";
+        ASSERT_LT(gApp.pages.ShownPage().PatchedActions(), History::kDepth)
+            << "no replay would be tested";
         for (size_t shown = states.size() - 1; shown > states.size() - 1 - History::kDepth;) {
             UndoOnOverlay(window_);
             --shown;
@@ -335,7 +336,8 @@ TEST_F(UndoTest, AReplayThatRunsOutOfMemoryShowsTheWholeCanvas) {
     FailAllocationAfter(allocations / 2);
     UndoOnOverlay(window_);
     FailAllocationAfter(-1);
-    EXPECT_EQ(gApp.pages.ShownPage().UndoDepth() + gApp.pages.ShownPage().RedoDepth(), 0u) << "the history was kept";
+    EXPECT_EQ(gApp.pages.ShownPage().UndoDepth() + gApp.pages.ShownPage().RedoDepth(), 0u)
+        << "the history was kept";
     ASSERT_NE(Shown(), before) << "the replay gave up before it drew";
     EXPECT_EQ(screen, Shown()) << "the screen does not show what the canvas holds";
 }
@@ -359,7 +361,8 @@ TEST_F(UndoTest, ARedoThatRunsOutOfMemoryAfterDrawingShowsTheWholeCanvas) {
     FailAllocationAfter(0);
     RedoOnOverlay(window_);
     FailAllocationAfter(-1);
-    EXPECT_EQ(gApp.pages.ShownPage().UndoDepth() + gApp.pages.ShownPage().RedoDepth(), 0u) << "the history was kept";
+    EXPECT_EQ(gApp.pages.ShownPage().UndoDepth() + gApp.pages.ShownPage().RedoDepth(), 0u)
+        << "the history was kept";
     ASSERT_NE(Shown(), before) << "the redo gave up before it drew";
     EXPECT_EQ(screen, Shown()) << "the screen does not show what the canvas holds";
 }
