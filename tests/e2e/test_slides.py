@@ -119,6 +119,27 @@ def test_page_keys_turn_the_slide_beneath_and_its_ink_together(s):
         zt.wait_for(lambda: len(show.ups()) == 4, 5, what='four releases at the show')
 
 
+def test_a_held_page_key_turns_slide_and_ink_a_repeat_each(s):
+    """A remote's held key repeats: each repeat goes on to the show marked as
+    one, and the ink turns with every one, past the last page too, so the
+    slides and the pages stay together on the way back."""
+    show = s.slides()
+    app, bar = start(s, config(('autosave', '0'), ('quitsave', '0')))
+    with app:
+        draw_line(s, ONE)
+        s.xdo('keydown', 'Next', 'sleep', 1.5, 'keyup', 'Next')
+        zt.wait_for(lambda: len(show.ups()) == 1, 5, what='the release at the show')
+        presses = show.key_params()
+        assert len(presses) > 3, 'no repeats at the show: %s' % presses
+        assert not presses[0][1] & (1 << 30) and all(p & (1 << 30) for _, p in presses[1:])
+        show.wait_slide(1 + len(presses))
+        wait_ink(s, [], [ONE], "a later slide without slide 1's ink")
+        for slide in range(len(presses), 0, -1):
+            s.key('Prior')
+            show.wait_slide(slide)
+        wait_ink(s, [ONE], [], "slide 1's ink back with slide 1")
+
+
 def pass_through(s, app, bar, on):
     open_menu(s, app, bar)
     s.key('p')
