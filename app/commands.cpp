@@ -111,10 +111,11 @@ void Carry(const CommandTarget& target, const CommandRequest& request) {
             CopyScreenToClipboard(toolbar);
             break;
         case Command::PreviousPage:
-            TurnPage(overlay, PageRequest::Previous);
+            TurnPage(overlay, PageRequest::Previous, {request.virtualKey, request.keyLParam});
             break;
         case Command::NextPage:
-            TurnPage(overlay, request.repeat ? PageRequest::NextThere : PageRequest::Next);
+            TurnPage(overlay, request.repeat ? PageRequest::NextThere : PageRequest::Next,
+                     {request.virtualKey, request.keyLParam});
             break;
         case Command::NewPage:
             TurnPage(overlay, PageRequest::New);

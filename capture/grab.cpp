@@ -6,6 +6,7 @@
 namespace {
 
 constexpr DWORD kCopyWithLayeredWindows = SRCCOPY | CAPTUREBLT;  // 0x40CC0020
+constexpr DWORD kCopyBeneathLayeredWindows = SRCCOPY;
 
 struct PlatformEncoderList {
     void GetSize(unsigned& count, unsigned& bytes) {
@@ -95,4 +96,37 @@ void GrabScreenToJpeg(const WCHAR* path, int width, int height, ULONG quality) {
     if (FindEncoderClsid(L"image/jpeg", &jpeg) >= 0) {
         gdip::GdipSaveImageToFile(target, path, &jpeg, &parameters);
     }
+}
+
+// Wine's ntdll names itself by this export; Windows has none.
+bool GrabLeavesLayeredWindowsOut() {
+    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    return !ntdll || !GetProcAddress(ntdll, "wine_get_version");
+}
+
+BeneathPicture PictureBeneathLayered(std::span<const CanvasRect> ours) {
+    WindowDc screen(nullptr, true);
+    int width = GetDeviceCaps(screen, HORZRES);
+    int height = GetDeviceCaps(screen, VERTRES);
+    BITMAPINFO format = {};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = width;
+    format.bmiHeader.biHeight = -height;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    OwnedBitmap pixels(CreateDIBSection(screen, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!pixels || !bits) {
+        return {};
+    }
+    {
+        OwnedMemoryDc memory(CreateCompatibleDC(screen));
+        SelectedObject selected(memory, pixels);
+        if (!BitBlt(memory, 0, 0, width, height, screen, 0, 0, kCopyBeneathLayeredWindows)) {
+            return {};
+        }
+    }
+    GdiFlush();
+    return ShrinkScreen(static_cast<const uint32_t*>(bits), width, height, width, ours);
 }

@@ -4,7 +4,10 @@
 #include <windows.h>
 #include <gdiplus.h>
 
+#include <span>
+
 #include "base/gdi.h"
+#include "drawing/beneath.h"
 
 // What the primary screen shows at the moment the object is made, layered
 // windows included and the cursor not, in a bitmap of the screen's own
@@ -55,3 +58,15 @@ int FindEncoderClsid(const WCHAR* mimeType, CLSID* clsid);
 // The one-parameter block that asks the encoder for the given quality. It
 // points at *quality, which must outlive it.
 Gdiplus::EncoderParameters QualityParameters(ULONG* quality);
+
+// Whether a grab without CAPTUREBLT leaves layered windows out, as Windows
+// does. Wine blends them into every grab of the screen (seen under Wine 8
+// and 10), over black, so there no grab sees what lies beneath the overlay.
+bool GrabLeavesLayeredWindowsOut();
+
+// What the primary screen shows beneath its layered windows, the overlay
+// and its ink among them, shrunk at once so that no copy of the screen
+// outlives the call; `ours` are our other windows' rectangles in it. On
+// Windows a grab without CAPTUREBLT leaves layered windows out. An empty
+// picture where the screen could not be read.
+BeneathPicture PictureBeneathLayered(std::span<const CanvasRect> ours);

@@ -215,11 +215,11 @@ PageTurn TurnPageAsAction(PageRequest request) {
     RunGuarded([&] {
         switch (request) {
             case PageRequest::Next:
-                turn = gApp.pages.Next(CanvasView(), painter);
+                turn = gApp.pages.Next(CanvasView(), painter, gApp.windowPages.KeptBytes());
                 break;
             case PageRequest::NextThere:
                 if (gApp.pages.Shown().ShownIndex() + 1 < gApp.pages.Shown().Count()) {
-                    turn = gApp.pages.Next(CanvasView(), painter);
+                    turn = gApp.pages.Next(CanvasView(), painter, gApp.windowPages.KeptBytes());
                 } else {
                     gApp.pages.ShownPage().CloseStroke(CanvasView(), painter);
                     turn = PageTurn::AtLast;
@@ -229,11 +229,32 @@ PageTurn TurnPageAsAction(PageRequest request) {
                 turn = gApp.pages.Previous(CanvasView(), painter);
                 break;
             case PageRequest::New:
-                turn = gApp.pages.Add(CanvasView(), painter);
+                turn = gApp.pages.Add(CanvasView(), painter, gApp.windowPages.KeptBytes());
                 break;
         }
     });
     return turn;
+}
+
+bool FollowWindowAsAction(const WindowKey& window) {
+    gApp.drawing = false;
+    CanvasPainter painter;
+    bool changed = false;
+    if (gApp.canvas.bits) {
+        RunGuarded(
+            [&] { changed = gApp.windowPages.Follow(gApp.pages, CanvasView(), painter, window); });
+    }
+    return changed;
+}
+
+bool ShowPageAsAction(size_t index) {
+    gApp.drawing = false;
+    CanvasPainter painter;
+    bool shown = false;
+    if (gApp.canvas.bits) {
+        RunGuarded([&] { shown = gApp.pages.Shown().ShowPage(CanvasView(), painter, index); });
+    }
+    return shown;
 }
 
 void EraseAllAsAction() {

@@ -83,6 +83,7 @@ void NextToolOrShowOverlay(HWND overlay) {
 // the page shown only, and a board shown ends.
 void ClearAndHideOverlay(HWND overlay) {
     CaptureBeforeInkGoes();
+    KeepWhatLiesBeneath(overlay);
     if (gApp.pages.View() == BoardView::Desktop) {
         ClearCanvasAsAction();
     } else {
@@ -102,8 +103,10 @@ void SwitchBoard(HWND overlay, Board board) {
     if (view != BoardView::Desktop) {
         EndPassThrough(overlay);
     }
+    KeepWhatLiesBeneath(overlay);
     if (ShowViewAsAction(view) == PageTurn::Turned) {
         PresentCanvas(overlay);
+        FollowSlidesBeneath(overlay);
     }
 }
 
@@ -116,11 +119,7 @@ void EraseAllOnOverlay(HWND overlay) {
 
 // Previous on the first page turns nothing, and the number says where the
 // user is.
-void TurnPage(HWND overlay, PageRequest request) {
+void TurnPage(HWND overlay, PageRequest request, const PageKey& key) {
     ShowHiddenOverlay(overlay);
-    PageTurn turn = TurnPageAsAction(request);
-    if (turn == PageTurn::Turned || turn == PageTurn::Added) {
-        PresentCanvas(overlay);
-    }
-    ShowPageNumber(overlay, PageRefusalText(turn));
+    TurnPageAndSlide(overlay, request, key);
 }

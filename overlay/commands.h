@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "overlay/actions.h"
+#include "overlay/slides.h"
 
 enum class Board { White, Black };
 
@@ -38,5 +39,6 @@ void EraseAllOnOverlay(HWND overlay);
 
 // The page keys and the menu's page items: the page turns, the canvas
 // shows it and its number shows for a moment; a refused page's reason
-// shows instead.
-void TurnPage(HWND overlay, PageRequest request);
+// shows instead. On the desktop view the key that asked (none from the
+// menu) then goes on to the window beneath (TurnPageAndSlide).
+void TurnPage(HWND overlay, PageRequest request, const PageKey& key = {});

@@ -5,10 +5,12 @@
 #include "state/app_state.h"
 #include "base/gdi.h"
 #include "base/input_method.h"
+#include "capture/grab.h"
 #include "overlay/canvas.h"
 #include "overlay/eraser_cursor.h"
 #include "overlay/pen_input.h"
 #include "overlay/pointer_input.h"
+#include "overlay/slides.h"
 #include "overlay/strokes.h"
 #include "overlay/actions.h"
 #include "state/window_messages.h"
@@ -18,6 +20,9 @@ namespace {
 // Posted when the overlay first shows: the backdrop's picture is decoded
 // then, once the user already sees the overlay.
 constexpr UINT kCheckBackdrop = WM_APP + 1;
+// Posted when the overlay shows: once it is on the screen, the pages of
+// what lies beneath follow.
+constexpr UINT kFollowSlides = WM_APP + 2;
 
 // Tells the shell that this window covering the whole monitor is no
 // full-screen program, so the taskbar stays above it.
@@ -60,6 +65,14 @@ INT_PTR OnShowWindow(HWND overlay, bool shown) {
         gApp.backdropUnchecked = false;
         PostMessageA(overlay, kCheckBackdrop, 0, 0);
     }
+    if (shown) {
+        PostMessageA(overlay, kFollowSlides, 0, 0);
+    }
+    return 0;
+}
+
+INT_PTR OnFollowSlides(HWND overlay) {
+    FollowSlidesBeneath(overlay);
     return 0;
 }
 
@@ -143,6 +156,9 @@ bool PrepareOverlayWindow(HWND overlay) {
     gApp.overlayBlend = kOverlayBlend;
     gApp.updateLayeredWindow = ResolveUpdateLayeredWindow();
     gApp.updateLayeredWindowIndirect = ResolveUpdateLayeredWindowIndirect();
+    if (!gApp.pictureBeneath && GrabLeavesLayeredWindowsOut()) {
+        gApp.pictureBeneath = PictureBeneathLayered;
+    }
     return gApp.updateLayeredWindow != nullptr;
 }
 
@@ -168,6 +184,8 @@ INT_PTR CALLBACK OverlayProc(HWND overlay, UINT message, WPARAM wParam, LPARAM l
             return OnShowWindow(overlay, wParam != 0);
         case kCheckBackdrop:
             return OnCheckBackdrop(overlay);
+        case kFollowSlides:
+            return OnFollowSlides(overlay);
         case WM_SETCURSOR:
             return OnOverlaySetCursor(overlay, lParam);
         case WM_MOUSEMOVE:

@@ -5,12 +5,14 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "base/pointer_api.h"
 #include "base/scale.h"
 #include "drawing/contacts.h"
 #include "drawing/tools.h"
 #include "drawing/pages.h"
+#include "drawing/window_pages.h"
 
 // The off-screen picture of the overlay: a memory DC holding a 32-bit
 // top-down DIB section, so the layered update gets premultiplied 32-bit
@@ -100,6 +102,17 @@ struct AppState {
     bool passedOnDown = false;
     // What the contacts changed since the overlay last presented it.
     CanvasRect pendingPresent = {};
+    // The desktop pages of the windows beneath but the one the desktop view
+    // holds, and what lay beneath each page when it was last shown.
+    WindowPages windowPages;
+    // What the screen shows beneath the overlay, shrunk: the grab without
+    // layered windows, set as the overlay starts, null where the platform's
+    // grabs hold them; tests put their own here.
+    BeneathPicture (*pictureBeneath)(std::span<const CanvasRect> ours) = nullptr;
+    // The key last sent on to the program beneath and the window it went
+    // to, which its release goes to as well; null once released.
+    HWND keySentTo = nullptr;
+    unsigned keySent = 0;
 };
 
 extern AppState gApp;

@@ -74,4 +74,8 @@ struct CommandRequest {
     // NextPage: a held key's repeat, which walks the pages there are and
     // makes no new one.
     bool repeat = false;
+    // The page keys: the key's virtual key and its key message's lParam as
+    // the keyboard made them, for the program beneath; 0 from the menu.
+    unsigned virtualKey = 0;
+    uint32_t keyLParam = 0;
 };
