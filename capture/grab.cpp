@@ -98,12 +98,6 @@ void GrabScreenToJpeg(const WCHAR* path, int width, int height, ULONG quality) {
     }
 }
 
-// Wine's ntdll names itself by this export; Windows has none.
-bool GrabLeavesLayeredWindowsOut() {
-    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
-    return !ntdll || !GetProcAddress(ntdll, "wine_get_version");
-}
-
 BeneathPicture PictureBeneathLayered(std::span<const CanvasRect> ours) {
     WindowDc screen(nullptr, true);
     int width = GetDeviceCaps(screen, HORZRES);

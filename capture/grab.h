@@ -59,11 +59,6 @@ int FindEncoderClsid(const WCHAR* mimeType, CLSID* clsid);
 // points at *quality, which must outlive it.
 Gdiplus::EncoderParameters QualityParameters(ULONG* quality);
 
-// Whether a grab without CAPTUREBLT leaves layered windows out, as Windows
-// does. Wine blends them into every grab of the screen (seen under Wine 8
-// and 10), over black, so there no grab sees what lies beneath the overlay.
-bool GrabLeavesLayeredWindowsOut();
-
 // What the primary screen shows beneath its layered windows, the overlay
 // and its ink among them, shrunk at once so that no copy of the screen
 // outlives the call; `ours` are our other windows' rectangles in it. On

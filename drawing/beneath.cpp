@@ -98,8 +98,8 @@ BeneathPicture ShrinkScreen(const uint32_t* pixels, int width, int height, int s
     return picture;
 }
 
-void CoverInk(BeneathPicture& picture, const uint32_t* canvas, int canvasWidth,
-              int canvasHeight, uint32_t background) {
+void CoverInk(BeneathPicture& picture, const uint32_t* canvas, int canvasWidth, int canvasHeight,
+              uint32_t background) {
     if (picture.Empty() || !canvas) {
         return;
     }
@@ -111,7 +111,8 @@ void CoverInk(BeneathPicture& picture, const uint32_t* canvas, int canvasWidth,
         for (int column = 0; column < picture.columns; ++column) {
             size_t cell = static_cast<size_t>(row) * picture.columns + column;
             int left = CellStart(column, picture.columns, picture.screenWidth);
-            int right = std::min(CellStart(column + 1, picture.columns, picture.screenWidth), width);
+            int right =
+                std::min(CellStart(column + 1, picture.columns, picture.screenWidth), width);
             for (int y = top; y < bottom && !picture.covered[cell]; ++y) {
                 const uint32_t* line = canvas + static_cast<size_t>(y) * canvasWidth;
                 picture.covered[cell] =
@@ -149,6 +150,32 @@ bool SameBeneath(const BeneathPicture& a, const BeneathPicture& b) {
     BeneathComparison comparison = Compare(a, b);
     return comparison.compared > 0 &&
            comparison.differing <= MostDifferingCells(comparison.compared);
+}
+
+bool ShowsOverlay(const BeneathPicture& grab, const BeneathPicture& overlayOverBlack) {
+    // A 16-bit display keeps five bits of a channel: a step of 8.
+    constexpr int kRounding = 8;
+    const BeneathPicture& a = grab;
+    const BeneathPicture& b = overlayOverBlack;
+    if (a.Empty() || b.Empty() || a.screenWidth != b.screenWidth ||
+        a.screenHeight != b.screenHeight || a.columns != b.columns || a.rows != b.rows) {
+        return false;
+    }
+    size_t cells = static_cast<size_t>(a.columns) * a.rows;
+    bool compared = false;
+    for (size_t cell = 0; cell < cells; ++cell) {
+        if (a.covered[cell] || b.covered[cell]) {
+            continue;
+        }
+        compared = true;
+        for (size_t channel = 0; channel < 3; ++channel) {
+            if (std::abs(a.colours[cell * 3 + channel] - b.colours[cell * 3 + channel]) >
+                kRounding) {
+                return false;
+            }
+        }
+    }
+    return compared;
 }
 
 std::optional<size_t> MatchingPicture(const BeneathPicture& now,

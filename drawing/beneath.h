@@ -55,8 +55,8 @@ BeneathPicture ShrinkScreen(const uint32_t* pixels, int width, int height, int s
 // read as another slide, and the translucent tint elsewhere moves a colour
 // by a few levels only. `canvas` is `canvasWidth` pixels a row and at least
 // `canvasHeight` rows; only the part the screen shows is read.
-void CoverInk(BeneathPicture& picture, const uint32_t* canvas, int canvasWidth,
-              int canvasHeight, uint32_t background);
+void CoverInk(BeneathPicture& picture, const uint32_t* canvas, int canvasWidth, int canvasHeight,
+              uint32_t background);
 
 // A cell differs where one of its colours moved by more than this: a
 // slide drawn again, scaled or dithered, and a video's compression stay
@@ -82,6 +82,16 @@ BeneathComparison Compare(const BeneathPicture& a, const BeneathPicture& b);
 
 // The same thing lies beneath both.
 bool SameBeneath(const BeneathPicture& a, const BeneathPicture& b);
+
+// Whether `grab` shows the overlay itself rather than what lies beneath:
+// every cell it shares with `overlayOverBlack` (the canvas shrunk as it is,
+// its premultiplied colours being the canvas blended over black) within a
+// display's rounding. A grab that holds layered windows (Wine's, which
+// blends them over black) then says nothing of the slides, and no page
+// must follow it. A slide that is black where the overlay holds no ink is
+// taken for the overlay too: the page shown then stays, as where nothing
+// can be seen beneath.
+bool ShowsOverlay(const BeneathPicture& grab, const BeneathPicture& overlayOverBlack);
 
 // Which of `pictures` shows what lies beneath now: the one with the
 // fewest differing cells among those that match, `preferred` (the page that

@@ -156,7 +156,7 @@ bool PrepareOverlayWindow(HWND overlay) {
     gApp.overlayBlend = kOverlayBlend;
     gApp.updateLayeredWindow = ResolveUpdateLayeredWindow();
     gApp.updateLayeredWindowIndirect = ResolveUpdateLayeredWindowIndirect();
-    if (!gApp.pictureBeneath && GrabLeavesLayeredWindowsOut()) {
+    if (!gApp.pictureBeneath) {
         gApp.pictureBeneath = PictureBeneathLayered;
     }
     return gApp.updateLayeredWindow != nullptr;

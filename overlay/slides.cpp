@@ -63,6 +63,13 @@ BeneathPicture PictureBeneath(HWND overlay) {
     BeneathPicture picture = gApp.pictureBeneath(ours.rects);
     const Canvas& canvas = gApp.canvas;
     GdiFlush();
+    const auto* pixels = static_cast<const uint32_t*>(canvas.bits);
+    if (!picture.Empty() && pixels && picture.screenWidth <= canvas.width &&
+        picture.screenHeight <= canvas.height &&
+        ShowsOverlay(picture, ShrinkScreen(pixels, picture.screenWidth, picture.screenHeight,
+                                           canvas.width, ours.rects))) {
+        return {};
+    }
     CoverInk(picture, static_cast<const uint32_t*>(canvas.bits), canvas.width, canvas.height,
              gApp.pages.ShownPage().CurrentBackground().pixel);
     return picture;

@@ -341,3 +341,38 @@ TEST(BeneathMatch, ChoosesTheClosestPageAndThePageShownOnATie) {
 }
 
 }  // namespace
+
+// A grab that holds the overlay (blended over black, as Wine makes every
+// grab) says nothing of the slides; one that leaves it out does.
+TEST(BeneathOverlay, AGrabOfTheOverlayIsToldFromOneOfWhatLiesBeneath) {
+    constexpr uint32_t kTint = 0x03030000;
+    constexpr uint32_t kInk = 0xFFFF0000;
+    Screen canvas(640, 480, kTint);
+    canvas.Fill({40, 200, 600, 230}, kInk);
+    BeneathPicture overlay = canvas.Shrink();
+    Screen overBlack(640, 480, 0x030000);
+    overBlack.Fill({40, 200, 600, 230}, 0xFF0000);
+    Screen rounded = overBlack;
+    rounded.Noise(7);
+    Screen slide = Slide(640, 480, 1, 2);
+    slide.Fill({40, 200, 600, 230}, 0xFF0000);
+    Screen black(640, 480, 0x000000);
+    struct Row {
+        const char* what;
+        BeneathPicture grab;
+        bool overlay;
+    } rows[] = {
+        {"the overlay over black", overBlack.Shrink(), true},
+        {"the same on a display of 16 bits", rounded.Shrink(), true},
+        {"a slide beneath the ink", slide.Shrink(), false},
+        {"a black screen, with none of the ink", black.Shrink(), false},
+        {"nothing read", BeneathPicture{}, false},
+        {"every cell ours", overBlack.Shrink({{0, 0, 640, 480}}), false},
+        {"another screen size", Screen(320, 240, 0x030000).Shrink(), false},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(ShowsOverlay(row.grab, overlay), row.overlay) << row.what;
+    }
+    // Bare tint over a black screen: within a display's rounding.
+    EXPECT_TRUE(ShowsOverlay(black.Shrink(), Screen(640, 480, kTint).Shrink()));
+}
