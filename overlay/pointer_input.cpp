@@ -10,6 +10,7 @@
 #include "drawing/contacts.h"
 #include "overlay/actions.h"
 #include "overlay/canvas.h"
+#include "overlay/laser.h"
 #include "overlay/pens.h"
 #include "overlay/shape_stroke.h"
 #include "settings/config.h"
@@ -103,6 +104,10 @@ void RunFrame(HWND overlay, DWORD timeMs, const std::vector<Contact>& contacts) 
         gApp.drawing = false;
         gApp.erasing = false;
         gApp.drawingShape = false;
+    }
+    if (gApp.toolMode == ToolMode::Laser) {
+        RunLaserFrame(overlay, events);
+        return;
     }
     int releases = 0;
     bool closes = false;

@@ -24,6 +24,8 @@ enum class Command : uint8_t {
     PassThrough,
     CopyToClipboard,
     OpenMenu,
+    Laser,
+    DrawOrWork,
 };
 
 // The click a command plays as it starts. The exit waits for it, or the
@@ -59,6 +61,9 @@ constexpr auto kCommands = std::to_array<CommandInfo>({
     {Command::PassThrough, Click::None, nullptr},
     {Command::CopyToClipboard, Click::None, "Ctrl+C"},
     {Command::OpenMenu, Click::None, "Shift+F10"},
+    {Command::Laser, Click::None, "L"},
+    // The global key: its name is config.ini's, shown by the menu itself.
+    {Command::DrawOrWork, Click::None, nullptr},
 });
 
 constexpr const CommandInfo& InfoOf(Command command) {
