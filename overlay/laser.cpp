@@ -29,14 +29,30 @@ uint32_t Lifted(uint32_t argb) {
     return out;
 }
 
-void DrawLine(Gdiplus::GpGraphics* graphics, uint32_t argb, float width, POINT from, POINT to) {
+// The outer parts of a segment end flat where it meets the next one, so
+// the next one's glow does not dim the light centre already drawn there.
+// A segment of no length, a stroke's press or its end, is a round dot.
+void DrawLine(Gdiplus::GpGraphics* graphics, uint32_t argb, float width, POINT from, POINT to,
+              bool round) {
+    if (from.x == to.x && from.y == to.y) {
+        Gdiplus::GpSolidFill* fill = nullptr;
+        gdip::GdipCreateSolidFill(argb, &fill);
+        OwnedFill brush(fill);
+        if (brush) {
+            float r = width / 2;
+            gdip::GdipFillEllipse(graphics, brush, float(from.x) - r, float(from.y) - r, width,
+                                  width);
+        }
+        return;
+    }
     OwnedPen pen;
     gdip::GdipCreatePen1(argb, width, Gdiplus::UnitWorld, pen.out());
     if (!pen) {
         return;
     }
-    gdip::GdipSetPenStartCap(pen, Gdiplus::LineCapRound);
-    gdip::GdipSetPenEndCap(pen, Gdiplus::LineCapRound);
+    Gdiplus::LineCap cap = round ? Gdiplus::LineCapRound : Gdiplus::LineCapFlat;
+    gdip::GdipSetPenStartCap(pen, cap);
+    gdip::GdipSetPenEndCap(pen, cap);
     gdip::GdipDrawLineI(graphics, pen, from.x, from.y, to.x, to.y);
 }
 
@@ -87,10 +103,10 @@ CanvasRect PaintLaserSegment(const Canvas& layer, POINT from, POINT to, const St
     }
     gdip::GdipSetSmoothingMode(graphics, Gdiplus::SmoothingModeAntiAlias);
     auto width = static_cast<float>(pen.width);
-    DrawLine(graphics, WithAlpha(pen.argb, kGlowAlpha), width * kGlowWidths, from, to);
-    DrawLine(graphics, WithAlpha(pen.argb, kHaloAlpha), width * 2, from, to);
-    DrawLine(graphics, WithAlpha(pen.argb, 255), width, from, to);
-    DrawLine(graphics, Lifted(WithAlpha(pen.argb, 255)), std::max(1.0f, width / 2), from, to);
+    DrawLine(graphics, WithAlpha(pen.argb, kGlowAlpha), width * kGlowWidths, from, to, false);
+    DrawLine(graphics, WithAlpha(pen.argb, kHaloAlpha), width * 2, from, to, false);
+    DrawLine(graphics, WithAlpha(pen.argb, 255), width, from, to, false);
+    DrawLine(graphics, Lifted(WithAlpha(pen.argb, 255)), std::max(1.0f, width / 2), from, to, true);
     return SegmentDirtyRect({from.x, from.y}, {to.x, to.y}, pen.width * kGlowWidths + 2,
                             layer.width, layer.height);
 }

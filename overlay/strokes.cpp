@@ -148,8 +148,10 @@ INT_PTR OnOverlayButtonUp() {
     if (gApp.laser.mouseStroke) {
         gApp.laser.mouseStroke = false;
         gApp.drawing = false;
-        if (gApp.laser.shownOn) {
-            EndLaserStroke(gApp.laser.shownOn, kMouseLaserStroke);
+        if (HWND overlay = gApp.laser.shownOn) {
+            LaserSegment(overlay, gApp.lastPoint, gApp.lastPoint,
+                         StrokePenFor(ToolMode::Laser, gApp.colourIndex, gApp.dpi));
+            EndLaserStroke(overlay, kMouseLaserStroke);
         }
         return 1;
     }

@@ -10,7 +10,7 @@ from test_commands import draw_line, stroke_across
 from test_settings import (BTN_CAPTURE, BTN_CLEAR, BTN_COLOUR, BTN_SETTINGS, BTN_TOOL, centre, config,
                            start)
 
-ITEMS = ['橡皮擦(&X)', '白板(&W)', '黑板(&K)', '全部擦除(&E)', '颜色(&L)', '鼠标穿透(&P)',
+ITEMS = ['橡皮擦(&X)', '激光笔(&J)', '白板(&W)', '黑板(&K)', '全部擦除(&E)', '颜色(&L)', '鼠标穿透(&P)',
          '复制到剪贴板(&C)']
 PASS_THROUGH = ITEMS.index('鼠标穿透(&P)')
 WINDOW_MENU_MOVE = '移动(&M)'  # 关闭, the default item, is bold
@@ -175,6 +175,14 @@ def eraser_chosen(s, app, bar):
     close_menus(s, app)
 
 
+def laser_chosen(s, app, bar):
+    zt.wait_for(lambda: s.probe.pixels(*bar.face_box(BTN_TOOL)) != bar.pen_face, 5,
+                what='the laser on the tool face')
+    menu = open_menu(s, app, bar)
+    assert shows(s, menu, [ITEMS[1]])[0].check > 0, 'laser not shown checked'
+    close_menus(s, app)
+
+
 def board(colour, item):
     def check(s, app, bar):
         zt.wait_for(lambda: s.probe.pixel(200, 200) == colour, 5, what='the screen reads %s' % (colour,))
@@ -196,8 +204,9 @@ KEYS = [
     ('p', pass_through_on),
     ('c', copied),
     ('x', eraser_chosen),
-    ('w', board((255, 255, 255), 1)),
-    ('k', board((0, 0, 0), 2)),
+    ('j', laser_chosen),
+    ('w', board((255, 255, 255), 2)),
+    ('k', board((0, 0, 0), 3)),
     ('e', ink_gone),
 ]
 

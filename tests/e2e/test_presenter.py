@@ -13,7 +13,8 @@ import pytest
 
 import zt
 from test_commands import jpeg, max_red, shots_folder, shots_in
-from test_settings import BTN_CLEAR, config, start
+from test_menu import close_menus, open_menu, shows
+from test_settings import BTN_CLEAR, BTN_TOOL, config, start
 from test_strokes import _drag
 from test_undo import _active, _press_and_let_go
 
@@ -47,6 +48,13 @@ def _laser_stroke(s):
     _drag(s, [(CROSS_X, 200), (CROSS_X, 260), (CROSS_X, 330), (CROSS_X, 400)])
     zt.wait_for(lambda: s.probe.pixel(*LASER_AT) not in (TINT, CLEARED), 5,
                 what='the laser line, now %s' % (s.probe.pixel(*LASER_AT),))
+    s.screenshot('laser')
+
+
+def _tool_face(s, bar):
+    bar.bring_in()
+    l, t, r, b = bar.button(BTN_TOOL)
+    return s.probe.pixels(l, t, r - l, b - t)
 
 
 def _key_pressed(s, app, through, what):
@@ -146,3 +154,28 @@ def test_a_capture_while_the_laser_shows_leaves_it_out(s):
         img = jpeg(s, os.path.join(folder, names[0]))
         assert max_red(img, 450, PEN_Y) > 100, 'the pen line is missing from the capture'
         assert max_red(img, *LASER_AT, r=4) < 40, 'the laser is in the capture'
+
+
+def test_the_menu_shows_the_release_greyed_on_its_last_line_and_the_laser_face(s):
+    with open(os.path.join(os.path.dirname(__file__), '..', '..', 'VERSION')) as f:
+        release = f.read().strip()
+    app, bar = start(s, config(('autosave', '0'), ('quitsave', '0')))
+    with app:
+        pen_face = _tool_face(s, bar)
+        s.key('l')
+        zt.wait_for(lambda: _tool_face(s, bar) != pen_face, 5, what='the laser on the tool face')
+        s.screenshot('laser face')
+        menu = open_menu(s, app, bar)
+        time.sleep(0.5)
+        s.screenshot('menu')
+        # Wine embosses greyed text, which the probe's match finds only in a
+        # short text: the number alone.
+        line, laser = shows(s, menu, [release, '激光笔(&J)'])
+        assert line.state == 'grey', line
+        assert laser.check > 0, 'laser not checked'
+        l, t, r, b = menu.rect
+        assert line.y > (b - t) * 3 // 4, 'the release is not at the foot: %s in %s' % (line, menu.rect)
+        close_menus(s, app)
+        # L again goes back to the pen, as X leaves the eraser.
+        s.key('l')
+        zt.wait_for(lambda: _tool_face(s, bar) == pen_face, 5, what='the pen face again')

@@ -20,15 +20,14 @@ namespace {
 constexpr UINT kDefaultModifiers = MOD_CONTROL | MOD_SHIFT;
 constexpr UINT kDefaultKey = VK_F4;
 
-BOOL WINAPI PresentNothing(HWND, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF, BLENDFUNCTION*,
-                           DWORD) {
+BOOL WINAPI PresentNothing(HWND, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF, BLENDFUNCTION*, DWORD) {
     return TRUE;
 }
 
 // Whether this process could take the key for a window of its own now.
 bool KeyIsFree(UINT modifiers, UINT key) {
-    HWND probe = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
-                                 nullptr);
+    HWND probe =
+        CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     bool free = RegisterHotKey(probe, 7, modifiers, key) != FALSE;
     if (free) {
         UnregisterHotKey(probe, 7);
@@ -83,8 +82,7 @@ protected:
     }
 
     void PressKey(HWND toolbar) {
-        SendMessageA(toolbar, WM_HOTKEY, kGlobalKeyId,
-                     MAKELPARAM(kDefaultModifiers, kDefaultKey));
+        SendMessageA(toolbar, WM_HOTKEY, kGlobalKeyId, MAKELPARAM(kDefaultModifiers, kDefaultKey));
     }
 
     HWND overlay_ = nullptr;

@@ -40,8 +40,8 @@ KeyHolder::KeyHolder(UINT modifiers, UINT virtualKey) {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     if (held && letGo_ &&
-        CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                       &startup, &process_)) {
+        CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                       &process_)) {
         HANDLE either[] = {held, process_.hProcess};
         holding_ = WaitForMultipleObjects(2, either, FALSE, 20000) == WAIT_OBJECT_0;
     }
