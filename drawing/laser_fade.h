@@ -11,9 +11,10 @@ constexpr int kDefaultLaserHoldMs = 2000;
 constexpr int kShortestLaserHoldMs = 500;
 constexpr int kLongestLaserHoldMs = 10000;
 // The fade after the hold, and the time between two of its steps: short
-// enough that a timer late by a tick still gives ten steps in the fade.
+// enough that a timer rounded up to the platform's tick (15.6 ms, so 31 ms)
+// or late under load still gives ten steps in the fade.
 constexpr int kLaserFadeMs = 400;
-constexpr int kLaserFadeStepMs = 30;
+constexpr int kLaserFadeStepMs = 20;
 
 struct LaserLook {
     // 255 while held, falling through the fade, 0 once it has gone.
