@@ -148,6 +148,12 @@ void EndLaserStroke(HWND overlay, uint32_t id) {
 }
 
 void RunLaserFrame(HWND overlay, const std::vector<InkEvent>& events) {
+    // Contacts that draw end a mouse stroke under way, as they do the ink's:
+    // its release would never come, and the laser would never fade.
+    if (!events.empty() && Laser().mouseStroke) {
+        Laser().mouseStroke = false;
+        EndLaserStroke(overlay, kMouseLaserStroke);
+    }
     for (const InkEvent& event : events) {
         switch (event.kind) {
             case InkEventKind::Segment:

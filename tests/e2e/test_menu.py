@@ -71,7 +71,8 @@ def test_right_click_opens_the_menu_at_the_pointer_and_the_caption_keeps_the_win
             assert [i.check for i in items] == [0] * len(ITEMS), 'checked: %s' % items
             # The separator: a wider gap before the colours.
             steps = [b - a for a, b in zip(ys, ys[1:])]
-            assert steps[3] > max(steps[:3] + steps[4:]), steps
+            gap = ITEMS.index('全部擦除(&E)')
+            assert steps[gap] > max(steps[:gap] + steps[gap + 1:]), steps
             s.screenshot('menu')
 
             # Open, it keeps the toolbar in though the pointer is away.
@@ -123,8 +124,13 @@ def test_right_click_opens_the_menu_on_the_side_the_hand_setting_asks(s, right):
             s.screenshot('menu')
             left, top, right_edge, bottom = menu.rect
             assert left < right_edge <= s.width, menu.rect
-            edge = right_edge if right else left
-            assert edge == where[0], ('right' if right else 'left', where, menu.rect)
+            if right:
+                assert right_edge == where[0], ('right', where, menu.rect)
+            else:
+                # Opened to the right, or, where that does not fit, pushed
+                # just inside the screen's edge: never right-aligned.
+                assert left == where[0] or (right_edge == s.width and left < where[0]), (
+                    'left', where, menu.rect)
             close_menus(s, app)
     finally:
         set_menu_drop_alignment(s, False)
