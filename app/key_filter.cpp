@@ -56,7 +56,9 @@ bool FilterKey(const MSG& message, HWND overlay) {
                       GetAncestor(message.hwnd, GA_ROOT) != overlay,
                       PassThroughIsOn()};
     if (const KeyBinding* key = DecodeKey(press)) {
-        RunCommand({overlay, gApp.toolbar}, {key->command, key->colourIndex});
+        CommandRequest request = {key->command, key->colourIndex};
+        request.repeat = press.repeat;
+        RunCommand({overlay, gApp.toolbar}, request);
     }
     return KeepsKey(press);
 }

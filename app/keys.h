@@ -13,8 +13,10 @@
 // Whether a modifier must be up, must be held, or does not matter.
 enum class Held : uint8_t { No, Yes, Either };
 
-// Where a key acts: on both windows, or only while the toolbar is active.
-enum class KeyWindow : uint8_t { Both, ToolbarOnly };
+// Where a key acts: on both windows, or only while the toolbar, or the
+// overlay, is active. The page keys are the toolbar's and the dialogs' own
+// keys there (Space and Enter press a button, the arrows move the focus).
+enum class KeyWindow : uint8_t { Both, ToolbarOnly, OverlayOnly };
 
 struct KeyBinding {
     unsigned virtualKey;
@@ -25,8 +27,9 @@ struct KeyBinding {
     int colourIndex;
     // Whether the key's auto-repeat acts again. Undo and redo step on while
     // held, as in every editor: each step is cheap and the other key walks
-    // it back. A held board key would flip the view back and forth and wipe
-    // the ink each time, so it and the rest act once.
+    // it back. A held page key turns a page a repeat, as a remote's does in
+    // a slide show. A held board key would flip the view back and forth, so
+    // it and the rest act once.
     bool repeats;
     KeyWindow window;
     // What the user guides call the key.
@@ -36,6 +39,15 @@ struct KeyBinding {
 // Virtual-key codes: a letter's is its capital's character code.
 constexpr unsigned kVkF10 = 0x79;
 constexpr unsigned kVkApps = 0x5D;
+constexpr unsigned kVkBack = 0x08;
+constexpr unsigned kVkReturn = 0x0D;
+constexpr unsigned kVkSpace = 0x20;
+constexpr unsigned kVkPrior = 0x21;
+constexpr unsigned kVkNext = 0x22;
+constexpr unsigned kVkLeft = 0x25;
+constexpr unsigned kVkUp = 0x26;
+constexpr unsigned kVkRight = 0x27;
+constexpr unsigned kVkDown = 0x28;
 
 // Alt is never part of a key here: Ctrl with Alt is AltGr on many layouts,
 // which types characters of its own, and Alt with a letter is the
@@ -59,10 +71,25 @@ constexpr auto kKeys = std::to_array<KeyBinding>({
     {'P', Held::No, Held::Either, Command::ChooseColour, 5, false, KeyWindow::Both, "P"},
     {'C', Held::Yes, Held::No, Command::CopyToClipboard, 0, false, KeyWindow::Both, "Ctrl+C"},
     {'S', Held::Yes, Held::No, Command::Capture, 0, false, KeyWindow::Both, "Ctrl+S"},
-    {kVkF10, Held::No, Held::Yes, Command::OpenMenu, 0, false, KeyWindow::ToolbarOnly,
-     "Shift+F10"},
-    {kVkApps, Held::No, Held::Either, Command::OpenMenu, 0, false, KeyWindow::ToolbarOnly,
-     "Menu"},
+    {'N', Held::Yes, Held::No, Command::NewPage, 0, false, KeyWindow::Both, "Ctrl+N"},
+    // The page keys: those of a presenter's remote and of the slide shows,
+    // and N. P stays pink.
+    {kVkNext, Held::No, Held::Either, Command::NextPage, 0, true, KeyWindow::OverlayOnly, "PgDn"},
+    {kVkRight, Held::No, Held::Either, Command::NextPage, 0, true, KeyWindow::OverlayOnly, "Right"},
+    {kVkDown, Held::No, Held::Either, Command::NextPage, 0, true, KeyWindow::OverlayOnly, "Down"},
+    {kVkSpace, Held::No, Held::Either, Command::NextPage, 0, true, KeyWindow::OverlayOnly, "Space"},
+    {kVkReturn, Held::No, Held::Either, Command::NextPage, 0, true, KeyWindow::OverlayOnly,
+     "Enter"},
+    {'N', Held::No, Held::Either, Command::NextPage, 0, true, KeyWindow::OverlayOnly, "N"},
+    {kVkPrior, Held::No, Held::Either, Command::PreviousPage, 0, true, KeyWindow::OverlayOnly,
+     "PgUp"},
+    {kVkLeft, Held::No, Held::Either, Command::PreviousPage, 0, true, KeyWindow::OverlayOnly,
+     "Left"},
+    {kVkUp, Held::No, Held::Either, Command::PreviousPage, 0, true, KeyWindow::OverlayOnly, "Up"},
+    {kVkBack, Held::No, Held::Either, Command::PreviousPage, 0, true, KeyWindow::OverlayOnly,
+     "Backspace"},
+    {kVkF10, Held::No, Held::Yes, Command::OpenMenu, 0, false, KeyWindow::ToolbarOnly, "Shift+F10"},
+    {kVkApps, Held::No, Held::Either, Command::OpenMenu, 0, false, KeyWindow::ToolbarOnly, "Menu"},
 });
 
 struct KeyPress {
@@ -95,8 +122,18 @@ constexpr bool IsLetterAlone(const KeyBinding& key) {
     return IsLetterKey(key.virtualKey) && key.ctrl == Held::No;
 }
 
+// The page keys are a remote's too: while the pointer passes through they
+// are the program beneath's, like a letter alone.
+constexpr bool IsPageKey(const KeyBinding& key) {
+    return key.command == Command::NextPage || key.command == Command::PreviousPage;
+}
+
 constexpr bool SilencedByPassThrough(const KeyBinding& key, const KeyPress& press) {
-    return press.passThrough && IsLetterAlone(key);
+    return press.passThrough && (IsLetterAlone(key) || IsPageKey(key));
+}
+
+constexpr bool ActsOn(KeyWindow window, bool onToolbar) {
+    return window == KeyWindow::Both || (window == KeyWindow::ToolbarOnly) == onToolbar;
 }
 
 // The row a press names, whether or not it acts now: a repeat and a
@@ -117,8 +154,7 @@ constexpr const KeyBinding* FindKey(const KeyPress& press) {
 // The binding a key press calls for, or null.
 constexpr const KeyBinding* DecodeKey(const KeyPress& press) {
     const KeyBinding* key = FindKey(press);
-    if (!key || (press.repeat && !key->repeats) ||
-        (key->window == KeyWindow::ToolbarOnly && !press.onToolbar) ||
+    if (!key || (press.repeat && !key->repeats) || !ActsOn(key->window, press.onToolbar) ||
         SilencedByPassThrough(*key, press)) {
         return nullptr;
     }
@@ -138,6 +174,5 @@ constexpr bool KeepsKey(const KeyPress& press) {
         return true;
     }
     const KeyBinding* key = FindKey(press);
-    return key && (key->window == KeyWindow::Both || press.onToolbar) &&
-           !SilencedByPassThrough(*key, press);
+    return key && ActsOn(key->window, press.onToolbar) && !SilencedByPassThrough(*key, press);
 }

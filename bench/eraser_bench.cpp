@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     }
     gApp.toolMode = ToolMode::Eraser;
     int tip = Scaled(ToolFor(ToolMode::Eraser).width, gApp.dpi);
-    uint32_t background = gApp.history.CurrentBackground().pixel;
+    uint32_t background = gApp.pages.ShownPage().CurrentBackground().pixel;
     auto* pixels = static_cast<uint32_t*>(gApp.canvas.bits);
 
     // The press opens the erase, as the user's does; the moves follow it.

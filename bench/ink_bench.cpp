@@ -44,7 +44,7 @@ Ink BlankInk() {
 // once more to take it out.
 void Swap(Ink& ink) {
     std::swap(gApp.canvas, ink.canvas);
-    std::swap(gApp.history, ink.history);
+    std::swap(gApp.pages.ShownPage(), ink.history);
 }
 
 // Runs `action` with `ink` in the program's place; gives its time.

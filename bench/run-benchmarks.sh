@@ -9,7 +9,8 @@
 # spaces) runs only those. Every program's figures are followed by the load
 # average of the machine before and after it (/proc/loadavg).
 # The eraser, the boards and the clipboard: BENCH_ONLY="eraser view clipboard".
-# Touch (ten contacts' frame, a palm's erase step): BENCH_ONLY="touch".
+# Touch (ten contacts' frame, a palm's erase step, merged points): BENCH_ONLY="touch".
+# A page turn on the white board, and the memory of many pages: BENCH_ONLY="page".
 # The laser (a segment, the fade, and idle after a fade): BENCH_ONLY="laser".
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,7 +18,7 @@ sh "$top/tools/build.sh" > /dev/null
 bin="$top/build/win/bench"
 sizes=${BENCH_SIZES:-1024x768 1920x1080 3840x2160}
 runs=${BENCH_RUNS:-12}
-only=${BENCH_ONLY:-stroke shape undo capture ink startup idle eraser view clipboard touch laser}
+only=${BENCH_ONLY:-stroke shape undo capture ink startup idle eraser view clipboard touch page laser}
 wanted() { case " $only " in *" $1 "*) return 0 ;; esac; return 1; }
 work=$(mktemp -d /tmp/zintora-bench-XXXXXX)
 export WINEPREFIX="$work/prefix" WINEARCH=win32 WINEDEBUG=-all LC_ALL=zh_CN.UTF-8 \
@@ -83,6 +84,14 @@ program=$(winepath -w "$top/build/win/Zintora.exe")
 floor=$(winepath -w "$bin/startup_floor.exe")
 steps=$(winepath -w "$bin/startup_steps.exe")
 
+# The pages' memory aim: 200 pages of 50 strokes at 1920x1080, 50 at 3840x2160.
+page_memory() {
+    case $1 in
+        1920x1080) echo 200 50 ;;
+        3840x2160) echo 50 50 ;;
+    esac
+}
+
 for size in $sizes; do
     start_display "$size"
     echo "== $size"
@@ -98,6 +107,7 @@ for size in $sizes; do
     if wanted view; then run "$bin/view_bench.exe" 60; fi
     if wanted clipboard; then run "$bin/clipboard_bench.exe" 25; fi
     if wanted touch; then run "$bin/touch_bench.exe" 200; fi
+    if wanted page; then run "$bin/page_bench.exe" 60 $(page_memory "$size"); fi
     if wanted laser; then run "$bin/laser_bench.exe" 400; fi
 done
 

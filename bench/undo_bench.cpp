@@ -47,7 +47,7 @@ void PrintTime(const char* figure, const std::vector<double>& samples, double pr
 }
 
 void PrintMemory(const char* when) {
-    const History& history = gApp.history;
+    const History& history = gApp.pages.ShownPage();
     size_t canvasBytes = size_t(gApp.canvas.width) * size_t(gApp.canvas.height) * 4;
     std::printf(
         "%-16s %4dx%-4d  %s: %.1f MiB = 2 pictures %.1f + patches %.2f (%u of %u actions) + "
@@ -143,9 +143,9 @@ int main(int argc, char** argv) {
     // Everything taken back and done again, one key at a time: the undo of
     // an action whose patch was let go draws all before it again.
     std::vector<double> undoAll =
-        Timed(int(gApp.history.UndoDepth()), [&] { UndoOnOverlay(window); });
+        Timed(int(gApp.pages.ShownPage().UndoDepth()), [&] { UndoOnOverlay(window); });
     std::vector<double> redoAll =
-        Timed(int(gApp.history.RedoDepth()), [&] { RedoOnOverlay(window); });
+        Timed(int(gApp.pages.ShownPage().RedoDepth()), [&] { RedoOnOverlay(window); });
     for (const auto& [figure, samples] :
          {std::pair{"undo all", &undoAll}, std::pair{"redo all", &redoAll}}) {
         unsigned slow = 0;

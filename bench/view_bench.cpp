@@ -1,9 +1,10 @@
 // The cost of a change of view (W, the white board, and W again, the
 // desktop) as the key runs it, against its floor at the current screen size:
-// one fill of the canvas with the board's pixel and one whole present. The
-// history is full first, as after a while of use, so every change also
-// lets the oldest action go. The setting that saves a capture first is off.
-// Each change comes a key press's gap after the last present.
+// one fill of the canvas with the board's pixel and one whole present. Both
+// views' pages are blank, so bringing a page back is that fill; the view
+// left is kept aside as runs, which for a blank page are none. The setting
+// that saves a capture first is off. Each change comes a key press's gap
+// after the last present.
 #include <windows.h>
 
 #include <algorithm>
@@ -26,10 +27,6 @@ int main(int argc, char** argv) {
     HWND window = OpenBenchOverlay("ZintoraViewBench");
     HDC windowDc = GetDC(window);
 
-    // A full history, with no present: each change from here on folds.
-    for (size_t i = 0; i < History::kDepth; ++i) {
-        ChangeViewAsAction(i % 2 == 0 ? BoardView::WhiteBoard : BoardView::Desktop);
-    }
     PresentCanvas(window);
     PumpMessages();
 
@@ -42,7 +39,7 @@ int main(int argc, char** argv) {
     TimeInTurn(
         runs, [&] { SwitchBoard(window, Board::White); },
         [&] {
-            std::fill(pixels, pixels + count, gApp.history.CurrentBackground().pixel);
+            std::fill(pixels, pixels + count, gApp.pages.ShownPage().CurrentBackground().pixel);
             POINT origin = {0, 0};
             SIZE size = {gApp.canvas.width, gApp.canvas.height};
             gApp.updateLayeredWindow(window, windowDc, &origin, &size, gApp.canvas.dc, &origin, 0,

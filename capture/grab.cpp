@@ -49,12 +49,17 @@ ScreenCopy::ScreenCopy()
     BitBlt(memory, 0, 0, width_, height_, screen_, 0, 0, kCopyWithLayeredWindows);
 }
 
+// The page number is there for a moment only, and never in a picture: it
+// stays hidden after the grab.
 HiddenForGrab::HiddenForGrab(HWND window) : window_(window) {
     if (gApp.laser.shownOn) {
         SendMessageA(gApp.laser.shownOn, kLeaveLaserOut, 0, 0);
     }
     if (window_) {
         ShowWindow(window_, SW_HIDE);
+    }
+    if (gApp.pageNumber && IsWindowVisible(gApp.pageNumber)) {
+        ShowWindow(gApp.pageNumber, SW_HIDE);
     }
     if (gApp.dwmFlush) {
         gApp.dwmFlush();

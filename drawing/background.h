@@ -24,8 +24,8 @@ struct Background {
     constexpr bool operator==(const Background&) const = default;
 };
 
-// The background a change to `view` fills the canvas with: a board's colour,
-// or, back on the desktop, the tint a clear leaves.
+// The background of `view` with no ink: a board's colour, or on the desktop
+// the tint a clear leaves.
 constexpr Background BackgroundOf(BoardView view) {
     switch (view) {
         case BoardView::WhiteBoard:

@@ -200,27 +200,73 @@ Patch Patch::Uniform(const CanvasRect& area, uint32_t was, uint32_t value) {
     return patch;
 }
 
+void Picture::Assign(const uint32_t* pixels, int width, int height) {
+    pixels_.assign(pixels, pixels + size_t(width) * size_t(height));
+    width_ = width;
+    height_ = height;
+    uniform_.reset();
+    runs_.reset();
+}
+
+void Picture::LetPixelsGo() {
+    std::vector<uint32_t>().swap(pixels_);
+}
+
+void Picture::Note(uint32_t value, std::shared_ptr<const Patch> runs) {
+    uniform_ = value;
+    runs_ = std::move(runs);
+    LetPixelsGo();
+}
+
+void Picture::Compact(uint32_t value) {
+    if (!uniform_) {
+        runs_ = std::make_shared<const Patch>(
+            Patch::Unlike(pixels_.data(), width_, Whole(width_, height_), value));
+        uniform_ = value;
+    }
+    LetPixelsGo();
+}
+
+std::shared_ptr<const Patch> Picture::NotedRuns(uint32_t value) const {
+    if (uniform_ != value) {
+        return nullptr;
+    }
+    return runs_ ? runs_ : std::make_shared<const Patch>();
+}
+
+// Pixels let go are allocated again before anything changes, so a picture
+// that cannot be written out stays as it was.
 uint32_t* Picture::Pixels() {
     if (uniform_) {
+        pixels_.resize(size_t(width_) * size_t(height_));
         std::fill(pixels_.begin(), pixels_.end(), *uniform_);
+        if (runs_) {
+            runs_->ApplyTo(pixels_.data(), width_);
+        }
         uniform_.reset();
+        runs_.reset();
     }
     return pixels_.data();
 }
 
-void Picture::Grow(int width, int height, int newWidth, int newHeight, uint32_t fill) {
-    size_t count = size_t(newWidth) * size_t(newHeight);
+// Runs name their pixels by place, so a noted picture keeps them as they
+// are where it grows by its own value.
+void Picture::Grow(int newWidth, int newHeight, uint32_t fill) {
     if (uniform_ == fill) {
-        pixels_.resize(count);
+        LetPixelsGo();
+        width_ = newWidth;
+        height_ = newHeight;
         return;
     }
     const uint32_t* old = Pixels();
-    std::vector<uint32_t> grown(count, fill);
-    for (int y = 0; y < height; ++y) {
-        const uint32_t* row = old + size_t(y) * size_t(width);
-        std::copy(row, row + width, grown.data() + size_t(y) * size_t(newWidth));
+    std::vector<uint32_t> grown(size_t(newWidth) * size_t(newHeight), fill);
+    for (int y = 0; y < height_; ++y) {
+        const uint32_t* row = old + size_t(y) * size_t(width_);
+        std::copy(row, row + width_, grown.data() + size_t(y) * size_t(newWidth));
     }
     pixels_ = std::move(grown);
+    width_ = newWidth;
+    height_ = newHeight;
 }
 
 size_t Patch::Bytes() const {
@@ -234,7 +280,7 @@ bool History::Fits(PixelView canvas) const {
 void History::Adopt(PixelView canvas) {
     width_ = canvas.width;
     height_ = canvas.height;
-    shadow_.Assign(canvas.pixels, size_t(width_) * size_t(height_));
+    shadow_.Assign(canvas.pixels, width_, height_);
     base_ = shadow_;
     done_.clear();
     undone_.clear();
@@ -413,10 +459,6 @@ void History::Clear(PixelView canvas, ActionPainter& painter) {
     Commit(std::move(clear), canvas, painter);
 }
 
-void History::ChangeView(PixelView canvas, ActionPainter& painter, BoardView view) {
-    Fill(canvas, painter, BackgroundOf(view));
-}
-
 void History::EraseAll(PixelView canvas, ActionPainter& painter) {
     Fill(canvas, painter, BackgroundOf(background_.view));
 }
@@ -537,7 +579,7 @@ bool History::CoversAll(const CanvasRect& area) const {
 // forward; the whole canvas needs no noted fill written out first.
 void History::Follow(PixelView canvas, const CanvasRect& area) {
     if (CoversAll(area)) {
-        shadow_.Assign(canvas.pixels, size_t(width_) * size_t(height_));
+        shadow_.Assign(canvas.pixels, width_, height_);
     } else {
         CopyRect(canvas.pixels, shadow_.Pixels(), width_, area);
     }
@@ -546,8 +588,7 @@ void History::Follow(PixelView canvas, const CanvasRect& area) {
 // The patches nearest the present serve the likeliest keys: those of the
 // actions farthest back, or taken back farthest, go first; of two as far,
 // the one to do again.
-void History::KeepPatchesInBudget() {
-    size_t budget = PatchBudget();
+void History::KeepPatchesWithin(size_t budget) {
     size_t held = PatchBytes();
     size_t oldest = 0;
     size_t deepest = 0;
@@ -635,10 +676,47 @@ void History::Grow(int width, int height) {
         return;
     }
     uint32_t fill = background_.pixel;
-    shadow_.Grow(width_, height_, width, height, fill);
-    base_.Grow(width_, height_, width, height, fill);
+    shadow_.Grow(width, height, fill);
+    base_.Grow(width, height, fill);
     width_ = width;
     height_ = height;
+}
+
+// Everything that allocates comes before anything changes.
+void History::Stow(PixelView canvas, ActionPainter& painter) {
+    CloseStroke(canvas, painter);
+    // With no stroke open the shadow is the canvas: a page brought back and
+    // not drawn on since is still noted there as runs, which serve again
+    // without a pass over the canvas.
+    std::shared_ptr<const Patch> ink =
+        Fits(canvas) ? shadow_.NotedRuns(background_.pixel) : nullptr;
+    if (!ink) {
+        ink = std::make_shared<const Patch>(Patch::Unlike(
+            canvas.pixels, canvas.width, Whole(canvas.width, canvas.height), background_.pixel));
+    }
+    if (!Fits(canvas)) {
+        // It would start afresh at its next action anyway.
+        *this = History(patchBudgetFloor_, background_);
+    } else {
+        // The base lies under the oldest action kept, done or taken back.
+        const Action* oldest =
+            !done_.empty() ? &done_.front() : (!undone_.empty() ? &undone_.back() : nullptr);
+        base_.Compact(oldest ? oldest->before.pixel : background_.pixel);
+        shadow_.Note(background_.pixel, ink);
+        KeepPatchesWithin(kStowedPatchBudget);
+    }
+    stowed_ = std::move(ink);
+}
+
+void History::Unstow(PixelView canvas) {
+    std::fill_n(canvas.pixels, size_t(canvas.width) * size_t(canvas.height), background_.pixel);
+    if (stowed_) {
+        stowed_->ApplyTo(canvas.pixels, canvas.width);
+    }
+    stowed_.reset();
+    if (width_ > 0) {
+        Grow(canvas.width, canvas.height);
+    }
 }
 
 size_t History::PatchBudget() const {
@@ -669,6 +747,10 @@ size_t History::Bytes() const {
     }
     for (const Action& action : undone_) {
         bytes += ActionBytes(action);
+    }
+    // A stowed history's shadow holds the same runs.
+    if (stowed_ && width_ == 0) {
+        bytes += stowed_->Bytes();
     }
     return bytes + (open_ ? ActionBytes(*open_) - sizeof(Action) : 0);
 }

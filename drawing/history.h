@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -87,32 +88,51 @@ private:
 };
 
 // One of the history's two pictures of the whole canvas. A fill of all of
-// it (a change of view, an erase of all ink) is only noted, and written out
-// when a pixel is next wanted on its own: a board switched to and from
-// costs no pass over either picture.
+// it (an erase of all ink) is only noted, and written out when a pixel is
+// next wanted on its own. A picture of a page not shown is kept the same
+// way, as one value and the runs of pixels unlike it, and written out again
+// when its page is next drawn on.
 class Picture {
 public:
-    void Assign(const uint32_t* pixels, size_t count) {
-        pixels_.assign(pixels, pixels + count);
-        uniform_.reset();
+    void Assign(const uint32_t* pixels, int width, int height);
+    void FillAll(uint32_t value) {
+        uniform_ = value;
+        runs_.reset();
     }
-    void FillAll(uint32_t value) { uniform_ = value; }
+    // Notes the picture as `value` with `runs` written over it, and lets its
+    // pixels go.
+    void Note(uint32_t value, std::shared_ptr<const Patch> runs);
+    // Keeps the pixels unlike `value` as runs and lets the others go. When it
+    // cannot, it is left as it was.
+    void Compact(uint32_t value);
+    // The runs over `value`, where the picture is only noted as `value` and
+    // runs (none for a fill of all); null where its pixels are written out
+    // or it is noted over another value.
+    std::shared_ptr<const Patch> NotedRuns(uint32_t value) const;
     // The one value every pixel holds, where a fill of all was only noted.
-    const std::optional<uint32_t>& Uniform() const { return uniform_; }
+    std::optional<uint32_t> Uniform() const { return runs_ ? std::nullopt : uniform_; }
     // The pixels, with a noted fill written out first.
     uint32_t* Pixels();
     // At a size no smaller on either side: kept where it was, `fill` where
     // it grew.
-    void Grow(int width, int height, int newWidth, int newHeight, uint32_t fill);
-    size_t Bytes() const { return pixels_.capacity() * sizeof(uint32_t); }
+    void Grow(int newWidth, int newHeight, uint32_t fill);
+    size_t Bytes() const {
+        return pixels_.capacity() * sizeof(uint32_t) + (runs_ ? runs_->Bytes() : 0);
+    }
 
 private:
+    void LetPixelsGo();
+
+    int width_ = 0;
+    int height_ = 0;
     std::vector<uint32_t> pixels_;
     std::optional<uint32_t> uniform_;
+    // Written over the noted value; shared with the page's kept canvas.
+    std::shared_ptr<const Patch> runs_;
 };
 
 // A stroke, a clear and a shape are drawn by the painter; an erase drag and
-// a fill (a change of view, or an erase of all ink) the history draws itself.
+// a fill (an erase of all ink) the history draws itself.
 // Ink is what several contacts made at once: its segments go through the
 // painter, its erasures the history makes itself.
 enum class ActionKind : uint8_t { Stroke, Clear, Shape, Erase, Fill, Ink };
@@ -257,18 +277,16 @@ public:
     CanvasRect TakeBackContact(PixelView canvas, ActionPainter& painter, uint32_t contact);
 
     // Clears the whole canvas through the painter to the clear's tint, as an
-    // action; a board shown ends.
+    // action: the desktop's background after it. A board's page is erased
+    // instead (EraseAll), and stays the board's.
     //
-    // This, a change of view and an erase of all ink take the whole canvas,
-    // also the part beyond a screen that is smaller now: the user asked for
+    // This and an erase of all ink take the whole canvas, also the part
+    // beyond a screen that is smaller now: the user asked for
     // the ink to go, and ink they could not see coming back with a larger
     // screen over a board or a clear would be a surprise. Undoing them brings
     // it back with the rest.
     void Clear(PixelView canvas, ActionPainter& painter);
 
-    // Fills the whole canvas with the background of `view` (see
-    // BackgroundOf), as an action, and the view becomes current.
-    void ChangeView(PixelView canvas, ActionPainter& painter, BoardView view);
     // Fills the whole canvas with the current view's background, as an
     // action: on a board its colour, on the desktop the clear's tint, as a
     // clear leaves it.
@@ -293,6 +311,23 @@ public:
     // and the ink beyond, with its steps back and forward, waits there for
     // the screen to grow again.
     void Grow(int width, int height);
+
+    // The page this history belongs to leaves the canvas: an open stroke is
+    // closed, the canvas's pixels unlike the background are kept as runs,
+    // the two pictures are kept the same way, and the patches beyond the
+    // newest few are let go (an undo past them draws the page again from
+    // the base). Where memory runs out, it throws and nothing has changed.
+    void Stow(PixelView canvas, ActionPainter& painter);
+    // The page comes back onto `canvas`, no smaller than when it left (the
+    // canvas never shrinks): the canvas gets its pixels back, and the
+    // history grows with the canvas where that is larger now. The pictures
+    // are written out when the page is next drawn on.
+    void Unstow(PixelView canvas);
+    bool Stowed() const { return stowed_ != nullptr; }
+
+    // What the patches of a stowed page may hold: the newest strokes' undo
+    // stays quick after a turn, and the rest costs nothing while unseen.
+    static constexpr size_t kStowedPatchBudget = size_t(16) << 10;
 
     size_t UndoDepth() const { return done_.size(); }
     size_t RedoDepth() const { return undone_.size(); }
@@ -319,7 +354,8 @@ private:
     void Commit(Action action, Patch patch, PixelView canvas, ActionPainter& painter);
     void Push(Action action, PixelView canvas, ActionPainter& painter);
     void FoldOldest(PixelView canvas, ActionPainter& painter);
-    void KeepPatchesInBudget();
+    void KeepPatchesInBudget() { KeepPatchesWithin(PatchBudget()); }
+    void KeepPatchesWithin(size_t budget);
     bool CoversAll(const CanvasRect& area) const;
     void Follow(PixelView canvas, const CanvasRect& area);
 
@@ -331,6 +367,9 @@ private:
     std::deque<Action> done_;
     std::vector<Action> undone_;
     std::optional<Action> open_;
+    // While the page is stowed: the canvas's pixels unlike the background,
+    // as it left them.
+    std::shared_ptr<const Patch> stowed_;
     // The background as of the last action done or taken back; each action
     // keeps its own, so a replay from the base needs no other.
     Background background_;

@@ -58,7 +58,8 @@ PixelView CanvasView() {
 // Should memory run out in the history, it is given up and the drawing
 // stays as it is.
 void DropHistory() {
-    gApp.history = History(History::kPatchBudgetFloor, gApp.history.CurrentBackground());
+    History& page = gApp.pages.ShownPage();
+    page = History(History::kPatchBudgetFloor, page.CurrentBackground());
 }
 
 // Runs a step of the history, which allocates, and tells whether it ran to
@@ -102,27 +103,31 @@ std::optional<RECT> ShownCut() {
 
 void OpenStrokeAction(POINT at) {
     CanvasPainter painter;
-    Guarded([&] { gApp.history.OpenStroke(CanvasView(), painter, {at.x, at.y}); });
+    Guarded([&] { gApp.pages.ShownPage().OpenStroke(CanvasView(), painter, {at.x, at.y}); });
 }
 
 void ExtendStrokeAction(POINT to, const StrokePen& pen) {
-    Guarded([&] { gApp.history.ExtendStroke({to.x, to.y}, pen); });
+    Guarded([&] { gApp.pages.ShownPage().ExtendStroke({to.x, to.y}, pen); });
 }
 
 void CloseStrokeAction() {
     CanvasPainter painter;
-    Guarded([&] { gApp.history.CloseStroke(CanvasView(), painter); });
+    Guarded([&] { gApp.pages.ShownPage().CloseStroke(CanvasView(), painter); });
 }
 
 void OpenShapeAction(ShapeKind kind, POINT at, const StrokePen& pen) {
     CanvasPainter painter;
-    Guarded([&] { gApp.history.OpenShape(CanvasView(), painter, kind, {at.x, at.y}, pen); });
+    Guarded([&] {
+        gApp.pages.ShownPage().OpenShape(CanvasView(), painter, kind, {at.x, at.y}, pen);
+    });
 }
 
 CanvasRect DragShapeAction(POINT to) {
     CanvasPainter painter;
     CanvasRect changed = {};
-    Guarded([&] { changed = gApp.history.DragShape(CanvasView(), painter, {to.x, to.y}); });
+    Guarded([&] {
+        changed = gApp.pages.ShownPage().DragShape(CanvasView(), painter, {to.x, to.y});
+    });
     return changed;
 }
 
@@ -130,20 +135,20 @@ CanvasRect OpenEraseAction(POINT at, int tipWidth) {
     CanvasPainter painter;
     CanvasRect changed = {};
     Guarded([&] {
-        changed = gApp.history.OpenErase(CanvasView(), painter, {at.x, at.y}, tipWidth);
+        changed = gApp.pages.ShownPage().OpenErase(CanvasView(), painter, {at.x, at.y}, tipWidth);
     });
     return changed;
 }
 
 CanvasRect ExtendEraseAction(POINT to) {
     CanvasRect changed = {};
-    Guarded([&] { changed = gApp.history.ExtendErase(CanvasView(), {to.x, to.y}); });
+    Guarded([&] { changed = gApp.pages.ShownPage().ExtendErase(CanvasView(), {to.x, to.y}); });
     return changed;
 }
 
 void OpenInkAction() {
     CanvasPainter painter;
-    Guarded([&] { gApp.history.OpenInk(CanvasView(), painter); });
+    Guarded([&] { gApp.pages.ShownPage().OpenInk(CanvasView(), painter); });
 }
 
 // Without a history the ink is still drawn, as a stroke's is, and like it
@@ -152,8 +157,8 @@ CanvasRect InkSegmentAction(uint32_t contact, POINT from, POINT to, const Stroke
     CanvasPainter painter;
     CanvasRect changed = {};
     if (!Guarded([&] {
-            changed = gApp.history.InkSegment(CanvasView(), painter, contact, {from.x, from.y},
-                                              {to.x, to.y}, pen);
+            changed = gApp.pages.ShownPage().InkSegment(CanvasView(), painter, contact,
+                                                        {from.x, from.y}, {to.x, to.y}, pen);
         })) {
         std::optional<RECT> cut = ShownCut();
         DrawStrokeSegment(gApp.canvas, to, from, pen, cut ? &*cut : nullptr);
@@ -167,14 +172,14 @@ CanvasRect InkEraseAction(uint32_t contact, POINT from, POINT to, int disc) {
     CanvasPainter painter;
     CanvasRect changed = {};
     if (!Guarded([&] {
-            changed = gApp.history.InkErase(CanvasView(), painter, contact, {from.x, from.y},
-                                            {to.x, to.y}, disc);
+            changed = gApp.pages.ShownPage().InkErase(CanvasView(), painter, contact,
+                                                      {from.x, from.y}, {to.x, to.y}, disc);
         }) &&
         gApp.canvas.bits) {
         const Canvas& canvas = gApp.canvas;
         changed = EraseSegment(static_cast<uint32_t*>(canvas.bits), canvas.width, canvas.height,
                                {from.x, from.y}, {to.x, to.y}, disc,
-                               gApp.history.CurrentBackground().pixel, canvas.shownWidth,
+                               gApp.pages.ShownPage().CurrentBackground().pixel, canvas.shownWidth,
                                canvas.shownHeight);
     }
     return changed;
@@ -183,20 +188,58 @@ CanvasRect InkEraseAction(uint32_t contact, POINT from, POINT to, int disc) {
 CanvasRect TakeBackContactAction(uint32_t contact) {
     CanvasPainter painter;
     CanvasRect changed = {};
-    Guarded([&] { changed = gApp.history.TakeBackContact(CanvasView(), painter, contact); });
+    Guarded(
+        [&] { changed = gApp.pages.ShownPage().TakeBackContact(CanvasView(), painter, contact); });
     return changed;
 }
 
-void ChangeViewAsAction(BoardView view) {
+// A page that could not leave whole stays: nothing has changed then, and
+// the history is kept.
+PageTurn ShowViewAsAction(BoardView view) {
     gApp.drawing = false;
     CanvasPainter painter;
-    Guarded([&] { gApp.history.ChangeView(CanvasView(), painter, view); });
+    if (!gApp.canvas.bits ||
+        !RunGuarded([&] { gApp.pages.ShowView(CanvasView(), painter, view); })) {
+        return PageTurn::OutOfMemory;
+    }
+    return PageTurn::Turned;
+}
+
+PageTurn TurnPageAsAction(PageRequest request) {
+    gApp.drawing = false;
+    CanvasPainter painter;
+    PageTurn turn = PageTurn::OutOfMemory;
+    if (!gApp.canvas.bits) {
+        return turn;
+    }
+    RunGuarded([&] {
+        switch (request) {
+            case PageRequest::Next:
+                turn = gApp.pages.Next(CanvasView(), painter);
+                break;
+            case PageRequest::NextThere:
+                if (gApp.pages.Shown().ShownIndex() + 1 < gApp.pages.Shown().Count()) {
+                    turn = gApp.pages.Next(CanvasView(), painter);
+                } else {
+                    gApp.pages.ShownPage().CloseStroke(CanvasView(), painter);
+                    turn = PageTurn::AtLast;
+                }
+                break;
+            case PageRequest::Previous:
+                turn = gApp.pages.Previous(CanvasView(), painter);
+                break;
+            case PageRequest::New:
+                turn = gApp.pages.Add(CanvasView(), painter);
+                break;
+        }
+    });
+    return turn;
 }
 
 void EraseAllAsAction() {
     gApp.drawing = false;
     CanvasPainter painter;
-    Guarded([&] { gApp.history.EraseAll(CanvasView(), painter); });
+    Guarded([&] { gApp.pages.ShownPage().EraseAll(CanvasView(), painter); });
 }
 
 void ClearCanvasAsAction() {
@@ -206,19 +249,21 @@ void ClearCanvasAsAction() {
     CanvasPainter painter;
     // Without a history the clear is still owed to the user; clearing twice
     // gives what clearing once does.
-    if (!Guarded([&] { gApp.history.Clear(CanvasView(), painter); })) {
+    if (!Guarded([&] { gApp.pages.ShownPage().Clear(CanvasView(), painter); })) {
         ClearCanvas(gApp.canvas, nullptr);
     }
 }
 
 void UndoOnOverlay(HWND overlay) {
-    StepOnOverlay(overlay,
-                  [](ActionPainter& painter) { return gApp.history.Undo(CanvasView(), painter); });
+    StepOnOverlay(overlay, [](ActionPainter& painter) {
+        return gApp.pages.ShownPage().Undo(CanvasView(), painter);
+    });
 }
 
 void RedoOnOverlay(HWND overlay) {
-    StepOnOverlay(overlay,
-                  [](ActionPainter& painter) { return gApp.history.Redo(CanvasView(), painter); });
+    StepOnOverlay(overlay, [](ActionPainter& painter) {
+        return gApp.pages.ShownPage().Redo(CanvasView(), painter);
+    });
 }
 
 // A smaller screen (a projector duplicating it for a lesson, say) cuts
@@ -239,8 +284,8 @@ bool ResizeCanvasAndHistory(int width, int height) {
         Canvas larger = CreateCanvas(keptWidth, keptHeight);
         grown = larger.bits != nullptr;
         if (grown) {
-            Guarded([&] { gApp.history.Grow(keptWidth, keptHeight); });
-            ReplaceCanvas(canvas, larger, gApp.history.CurrentBackground().pixel);
+            Guarded([&] { gApp.pages.ShownPage().Grow(keptWidth, keptHeight); });
+            ReplaceCanvas(canvas, larger, gApp.pages.ShownPage().CurrentBackground().pixel);
         } else {
             ReleaseCanvas(larger);
         }

@@ -1,6 +1,6 @@
-// Every action's way into the history: strokes, shapes, erasing, clears and
-// changes of view as they are made, undo and redo, and the canvas's size;
-// and what the user then sees.
+// Every action's way into the shown page's history: strokes, shapes,
+// erasing and clears as they are made, undo and redo, turns of pages and
+// views, and the canvas's size; and what the user then sees.
 #pragma once
 
 #include <windows.h>
@@ -10,6 +10,7 @@
 
 #include "drawing/tools.h"
 #include "drawing/background.h"
+#include "drawing/pages.h"
 #include "drawing/dirty_rect.h"
 #include "drawing/shapes.h"
 
@@ -44,10 +45,24 @@ CanvasRect TakeBackContactAction(uint32_t contact);
 // ends first.
 void ClearCanvasAsAction();
 
-// Fills the canvas with the background of `view`, which becomes current, or
-// with the current background, as an action; an open stroke ends first.
-void ChangeViewAsAction(BoardView view);
+// Fills the canvas with the current background, as an action; an open
+// stroke ends first.
 void EraseAllAsAction();
+
+// The view's pages come onto the canvas with the page it last showed, and
+// the shown view's go aside as they are: no action. An open stroke ends
+// first. Turned, or OutOfMemory where the shown page could not be kept and
+// stays.
+PageTurn ShowViewAsAction(BoardView view);
+
+// Which page the page keys and the menu ask for: the next (from the last,
+// a new blank one), the next there is (none after the last: a held key's
+// repeat), the one before, or a new blank one after the last.
+enum class PageRequest : uint8_t { Next, NextThere, Previous, New };
+
+// Turns the shown view's pages as asked; an open stroke ends first. The
+// canvas then holds the page shown, for the caller to present.
+PageTurn TurnPageAsAction(PageRequest request);
 
 // Take back the last action, or do again the last one taken back, ending an
 // open stroke first, and show the result on the overlay at once. A hidden

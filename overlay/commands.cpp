@@ -6,6 +6,8 @@
 #include "overlay/laser.h"
 #include "overlay/pass_through.h"
 #include "overlay/actions.h"
+#include "overlay/page_number.h"
+#include "drawing/page_text.h"
 
 namespace {
 
@@ -46,7 +48,7 @@ bool LaserIsTool() {
 }
 
 std::optional<Board> ShownBoard() {
-    switch (gApp.history.CurrentView()) {
+    switch (gApp.pages.View()) {
         case BoardView::WhiteBoard:
             return Board::White;
         case BoardView::BlackBoard:
@@ -121,26 +123,35 @@ void NextToolOrShowOverlay(HWND overlay) {
     }
 }
 
+// On a board the page shown is erased to the board and the desktop's pages
+// come back, as they were left, for the overlay to hide: the clear acts on
+// the page shown only, and a board shown ends.
 void ClearAndHideOverlay(HWND overlay) {
     LeaveLaserOut(overlay);
     CaptureBeforeInkGoes();
-    ClearCanvasAsAction();
+    if (gApp.pages.View() == BoardView::Desktop) {
+        ClearCanvasAsAction();
+    } else {
+        EraseAllAsAction();
+        ShowViewAsAction(BoardView::Desktop);
+    }
     PresentCanvas(overlay);
     ShowWindow(overlay, SW_HIDE);
     EndPassThrough(overlay);
 }
 
-// One fill and one whole present: a board covers the screen.
+// One whole present: a board covers the screen.
 void SwitchBoard(HWND overlay, Board board) {
     LeaveLaserOut(overlay);
     ShowHiddenOverlay(overlay);
     CaptureBeforeInkGoes();
-    BoardView view = ViewAfterBoardKey(gApp.history.CurrentView(), ViewOf(board));
+    BoardView view = ViewAfterBoardKey(gApp.pages.View(), ViewOf(board));
     if (view != BoardView::Desktop) {
         EndPassThrough(overlay);
     }
-    ChangeViewAsAction(view);
-    PresentCanvas(overlay);
+    if (ShowViewAsAction(view) == PageTurn::Turned) {
+        PresentCanvas(overlay);
+    }
 }
 
 void EraseAllOnOverlay(HWND overlay) {
@@ -148,4 +159,15 @@ void EraseAllOnOverlay(HWND overlay) {
     CaptureBeforeInkGoes();
     EraseAllAsAction();
     PresentCanvas(overlay);
+}
+
+// Previous on the first page turns nothing, and the number says where the
+// user is.
+void TurnPage(HWND overlay, PageRequest request) {
+    ShowHiddenOverlay(overlay);
+    PageTurn turn = TurnPageAsAction(request);
+    if (turn == PageTurn::Turned || turn == PageTurn::Added) {
+        PresentCanvas(overlay);
+    }
+    ShowPageNumber(overlay, PageRefusalText(turn));
 }

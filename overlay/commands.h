@@ -7,6 +7,8 @@
 
 #include <optional>
 
+#include "overlay/actions.h"
+
 enum class Board { White, Black };
 
 // What the menu shows as checked: the eraser or the laser is the tool; a
@@ -20,8 +22,9 @@ std::optional<Board> ShownBoard();
 // the eraser it goes back to the tool the eraser replaced.
 void NextToolOrShowOverlay(HWND overlay);
 
-// The clear button: the ink goes, as a step Ctrl+Z takes back, and the
-// overlay hides so the pointer works the desktop again.
+// The clear button: the page shown loses its ink, as a step Ctrl+Z takes
+// back, a board shown ends, and the overlay hides so the pointer works the
+// desktop again.
 void ClearAndHideOverlay(HWND overlay);
 
 // X: the eraser becomes the tool, or the drawing tool current before it
@@ -39,8 +42,13 @@ void ToggleLaser(HWND overlay);
 void SwitchDrawingAndDesktop(HWND overlay);
 
 // W and K: the board shows, or, when it already shows, the desktop view
-// comes back; either way the ink goes, as one step that Ctrl+Z takes back.
+// comes back, each with its pages as they were left; no step to take back.
 void SwitchBoard(HWND overlay, Board board);
 
 // E: all ink goes, the view stays and the overlay stays shown.
 void EraseAllOnOverlay(HWND overlay);
+
+// The page keys and the menu's page items: the page turns, the canvas
+// shows it and its number shows for a moment; a refused page's reason
+// shows instead.
+void TurnPage(HWND overlay, PageRequest request);

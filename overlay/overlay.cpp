@@ -67,9 +67,12 @@ INT_PTR OnShowWindow(HWND overlay, bool shown) {
 // The canvas was filled with the colour the backdrop's picture holds, so
 // that the overlay showed without waiting for the picture's first decode,
 // which loads the codecs (a tenth of a start-up under Wine). Another picture
-// replaces that colour here, unless something was drawn in the meantime.
+// replaces that colour here, unless something was drawn in the meantime or
+// another page than the desktop's first shows: the backdrop is that page's.
 INT_PTR OnCheckBackdrop(HWND overlay) {
-    if (gApp.drawing || gApp.history.UndoDepth() > 0) {
+    const ViewPages& pages = gApp.pages;
+    if (gApp.drawing || pages.ShownPage().UndoDepth() > 0 || pages.View() != BoardView::Desktop ||
+        pages.Shown().ShownIndex() > 0) {
         return 0;
     }
     OwnedGraphics graphics(OpenCanvasGraphics(gApp.canvas));
@@ -94,6 +97,7 @@ INT_PTR OnCommand(HWND overlay, WORD command) {
 // stays, with its history.
 INT_PTR OnDisplayChange(HWND overlay) {
     LeaveLaserOut(overlay);
+    EndContactsStep(overlay);
     ResizeCanvasAndHistory(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     PresentCanvas(overlay);
     return 0;

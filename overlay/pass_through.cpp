@@ -1,13 +1,11 @@
 #include "overlay/pass_through.h"
 
+#include "overlay/program_beneath.h"
 #include "state/app_state.h"
 
 namespace {
 
 constexpr UINT kOnlyBand = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
-constexpr DWORD kCloaked = 14;  // DWMWA_CLOAKED, Windows 8 and later
-
-using DwmGetWindowAttributeFn = HRESULT(WINAPI*)(HWND, DWORD, void*, DWORD);
 
 bool IsTopmost(HWND window) {
     return (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
@@ -24,40 +22,6 @@ void JoinTopmostBand(HWND overlay, HWND toolbar) {
     SetWindowLongPtrA(toolbar, GWLP_HWNDPARENT, 0);
     SetWindowPos(overlay, HWND_TOPMOST, 0, 0, 0, 0, kOnlyBand);
     SetWindowLongPtrA(toolbar, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(overlay));
-}
-
-// Windows 8 and later keep windows of suspended apps and of other virtual
-// desktops visible but cloaked: nobody sees them. dwmapi stays loaded from
-// the overlay's start; without it nothing is cloaked.
-bool IsCloaked(HWND window) {
-    HMODULE dwmapi = GetModuleHandleA("dwmapi.dll");
-    auto getAttribute = reinterpret_cast<DwmGetWindowAttributeFn>(reinterpret_cast<void*>(
-        dwmapi ? GetProcAddress(dwmapi, "DwmGetWindowAttribute") : nullptr));
-    DWORD cloaked = 0;
-    return getAttribute && SUCCEEDED(getAttribute(window, kCloaked, &cloaked, sizeof cloaked)) &&
-           cloaked != 0;
-}
-
-// The program the user sees beneath the ink: the first window below the
-// overlay that could take the keys, leaving out our own (the toolbar, the
-// input method's), tool windows such as the taskbar, minimised ones, and
-// those that never take the pointer or the keyboard. Looked for while the
-// overlay is still among the ordinary windows: a topmost window that lay
-// above it lies above the ink too, and is no program beneath.
-HWND WindowBeneath(HWND overlay) {
-    constexpr LONG kNotAProgram = WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE;
-    DWORD ours = GetCurrentProcessId();
-    for (HWND window = GetWindow(overlay, GW_HWNDNEXT); window;
-         window = GetWindow(window, GW_HWNDNEXT)) {
-        DWORD process = 0;
-        GetWindowThreadProcessId(window, &process);
-        if (process != ours && IsWindowVisible(window) && IsWindowEnabled(window) &&
-            !IsIconic(window) && !(GetWindowLongA(window, GWL_EXSTYLE) & kNotAProgram) &&
-            !IsCloaked(window)) {
-            return window;
-        }
-    }
-    return nullptr;
 }
 
 // The keys follow the pointer's work: the program beneath takes them while
@@ -80,7 +44,7 @@ void GiveKeysTo(HWND window) {
 // joins the topmost band meanwhile, or its ink would go behind the window
 // just clicked.
 void SetPassThrough(HWND overlay, bool on) {
-    HWND keys = on ? WindowBeneath(overlay) : overlay;
+    HWND keys = on ? ProgramBeneath(overlay) : overlay;
     LONG exStyle = GetWindowLongA(overlay, GWL_EXSTYLE);
     SetWindowLongA(overlay, GWL_EXSTYLE,
                    on ? exStyle | WS_EX_TRANSPARENT : exStyle & ~WS_EX_TRANSPARENT);

@@ -18,8 +18,13 @@ namespace {
 
 // The message's point is in client coordinates of whatever window the
 // message was meant for; the cursor position is in screen pixels, which
-// are canvas pixels since the overlay starts at the screen origin.
+// are canvas pixels since the overlay starts at the screen origin. A
+// message made of a touch or a pen carries the platform's prediction: the
+// contact's real place is taken where the platform tells it.
 POINT CursorPosition() {
+    if (std::optional<POINT> unpredicted = UnpredictedPromotedPoint()) {
+        return *unpredicted;
+    }
     POINT point = {0, 0};
     GetCursorPos(&point);
     return point;
@@ -50,7 +55,8 @@ INT_PTR OnOverlaySetCursor(HWND overlay, LPARAM hitAndMessage) {
     size_t tool = size_t(gApp.toolMode) - 1;
     HCURSOR& cursor = gApp.toolCursors[tool];
     if (!cursor) {
-        cursor = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(ToolCursorId(gApp.toolMode)));
+        cursor =
+            LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(ToolCursorId(gApp.toolMode)));
     }
     SetCursor(cursor);
     SetWindowLongPtrA(overlay, DWLP_MSGRESULT, TRUE);

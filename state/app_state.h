@@ -12,6 +12,7 @@
 #include "drawing/tools.h"
 #include "drawing/history.h"
 #include "drawing/laser_fade.h"
+#include "drawing/pages.h"
 
 // The off-screen picture of the overlay: a memory DC holding a 32-bit
 // top-down DIB section, so the layered update gets premultiplied 32-bit
@@ -95,6 +96,8 @@ struct AppState {
     // The toolbar, made by the overlay; null until then, or where it could
     // not be made.
     HWND toolbar = nullptr;
+    // The page number's window, made at the first turn; null until then.
+    HWND pageNumber = nullptr;
     // The toolbar is slid out to its strip at the screen's edge.
     bool toolbarOut = false;
     // The toolbar's menu is open: it does not slide out meanwhile.
@@ -112,7 +115,9 @@ struct AppState {
     // it.
     HCURSOR eraserCursor = nullptr;
     int eraserCursorDpi = 0;
-    History history;
+    // The pages of the desktop and the boards; the shown view's shown page
+    // is on the canvas, and every action goes to it.
+    ViewPages pages;
     // Touch and pen on the overlay: the platform's functions for them, the
     // contacts down, and the palm's threshold in pixels for the step open.
     PointerApi pointerApi = {};
@@ -122,9 +127,13 @@ struct AppState {
     // that the platform made of a touch or a pen has been drawn already.
     bool pointerPath = false;
     bool touchPath = false;
-    // A pointer left to the platform's mouse messages, for a shape.
+    // The latest press was left to the platform's mouse messages, for a
+    // shape: its pointer or touch id, and whether it is still down. Every
+    // message of that pointer from its down to its up goes to the platform;
+    // the next press decides anew.
     bool pointerPassedOn = false;
     UINT32 passedOnPointer = 0;
+    bool passedOnDown = false;
     // What the contacts changed since the overlay last presented it.
     CanvasRect pendingPresent = {};
     LaserLayer laser;

@@ -23,6 +23,9 @@ enum class Command : uint8_t {
     EraseAll,
     PassThrough,
     CopyToClipboard,
+    PreviousPage,
+    NextPage,
+    NewPage,
     OpenMenu,
     Laser,
     DrawOrWork,
@@ -44,23 +47,16 @@ struct CommandInfo {
 // click, as they always have; Ctrl+S is the capture button's command and
 // clicks with it.
 constexpr auto kCommands = std::to_array<CommandInfo>({
-    {Command::None, Click::None, nullptr},
-    {Command::Clear, Click::Async, nullptr},
-    {Command::NextColour, Click::Async, nullptr},
-    {Command::ChooseColour, Click::None, nullptr},
-    {Command::NextTool, Click::Async, nullptr},
-    {Command::Capture, Click::Async, "Ctrl+S"},
-    {Command::Settings, Click::Async, nullptr},
-    {Command::Exit, Click::Wait, nullptr},
-    {Command::Undo, Click::None, "Ctrl+Z"},
-    {Command::Redo, Click::None, "Ctrl+Y"},
-    {Command::Eraser, Click::None, "X"},
-    {Command::WhiteBoard, Click::None, "W"},
-    {Command::BlackBoard, Click::None, "K"},
-    {Command::EraseAll, Click::None, "E"},
-    {Command::PassThrough, Click::None, nullptr},
-    {Command::CopyToClipboard, Click::None, "Ctrl+C"},
-    {Command::OpenMenu, Click::None, "Shift+F10"},
+    {Command::None, Click::None, nullptr},        {Command::Clear, Click::Async, nullptr},
+    {Command::NextColour, Click::Async, nullptr}, {Command::ChooseColour, Click::None, nullptr},
+    {Command::NextTool, Click::Async, nullptr},   {Command::Capture, Click::Async, "Ctrl+S"},
+    {Command::Settings, Click::Async, nullptr},   {Command::Exit, Click::Wait, nullptr},
+    {Command::Undo, Click::None, "Ctrl+Z"},       {Command::Redo, Click::None, "Ctrl+Y"},
+    {Command::Eraser, Click::None, "X"},          {Command::WhiteBoard, Click::None, "W"},
+    {Command::BlackBoard, Click::None, "K"},      {Command::EraseAll, Click::None, "E"},
+    {Command::PassThrough, Click::None, nullptr}, {Command::CopyToClipboard, Click::None, "Ctrl+C"},
+    {Command::PreviousPage, Click::None, "PgUp"}, {Command::NextPage, Click::None, "PgDn"},
+    {Command::NewPage, Click::None, "Ctrl+N"},    {Command::OpenMenu, Click::None, "Shift+F10"},
     {Command::Laser, Click::None, "L"},
     // The global key: its name is config.ini's, shown by the menu itself.
     {Command::DrawOrWork, Click::None, nullptr},
@@ -80,4 +76,7 @@ struct CommandRequest {
     bool atPoint = false;
     int x = 0;
     int y = 0;
+    // NextPage: a held key's repeat, which walks the pages there are and
+    // makes no new one.
+    bool repeat = false;
 };

@@ -29,11 +29,14 @@ HWND Overlay(HWND toolbar) {
 
 MenuFacts ReadFacts(HWND overlay) {
     std::optional<Board> board = ShownBoard();
+    const PageSet& pages = gApp.pages.Shown();
     return {EraserIsTool(),
             board == Board::White,
             board == Board::Black,
             PassThroughIsOn(),
             IsWindowVisible(overlay) != FALSE,
+            pages.ShownIndex(),
+            pages.Count(),
             LaserIsTool()};
 }
 
@@ -144,6 +147,15 @@ HMENU BuildMenu(const MenuFacts& facts) {
         if (item.kind == MenuItemKind::Separator) {
             info.fMask = MIIM_FTYPE;
             info.fType = MFT_SEPARATOR;
+            InsertMenuItemW(menu, position++, TRUE, &info);
+            continue;
+        }
+        if (item.kind == MenuItemKind::PageNumber) {
+            PageNumberLine line = PageNumberLineOf(facts);
+            info.fMask = MIIM_FTYPE | MIIM_STRING | MIIM_STATE;
+            info.fType = MFT_STRING;
+            info.dwTypeData = reinterpret_cast<wchar_t*>(line.text);
+            info.fState = MFS_GRAYED;
             InsertMenuItemW(menu, position++, TRUE, &info);
             continue;
         }

@@ -2,16 +2,28 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
+#include "drawing/page_text.h"
 #include "drawing/palette.h"
 #include "state/command.h"
 
 // The separator is no command; the colours item opens a submenu of
-// swatches, each choosing its colour. The global key's item shows the key
-// config.ini names, or that it is taken; the note under it, shown only
-// then, tells how to choose another. The release line is greyed, last.
-enum class MenuItemKind : uint8_t { Command, Separator, Colours, GlobalKey, KeyNote, Release };
+// swatches, each choosing its colour; the page number is a greyed line
+// that reads "第 2 / 5 页", made when the menu opens. The global key's item
+// shows the key config.ini names, or that it is taken; the note under it,
+// shown only then, tells how to choose another. The release line is
+// greyed, last.
+enum class MenuItemKind : uint8_t {
+    Command,
+    Separator,
+    Colours,
+    PageNumber,
+    GlobalKey,
+    KeyNote,
+    Release
+};
 
 struct MenuItem {
     MenuItemKind kind;
@@ -20,7 +32,7 @@ struct MenuItem {
     const char16_t* text;
 };
 
-constexpr std::array<MenuItem, 13> kMenuItems = {{
+constexpr std::array<MenuItem, 18> kMenuItems = {{
     {MenuItemKind::Command, Command::Eraser, u"橡皮擦(&X)"},
     {MenuItemKind::Command, Command::Laser, u"激光笔(&J)"},
     {MenuItemKind::Command, Command::WhiteBoard, u"白板(&W)"},
@@ -30,6 +42,11 @@ constexpr std::array<MenuItem, 13> kMenuItems = {{
     {MenuItemKind::Colours, Command::ChooseColour, u"颜色(&L)"},
     {MenuItemKind::Command, Command::PassThrough, u"鼠标穿透(&P)"},
     {MenuItemKind::Command, Command::CopyToClipboard, u"复制到剪贴板(&C)"},
+    {MenuItemKind::Separator, Command::None, nullptr},
+    {MenuItemKind::Command, Command::PreviousPage, u"上一页(&U)"},
+    {MenuItemKind::Command, Command::NextPage, u"下一页(&D)"},
+    {MenuItemKind::Command, Command::NewPage, u"新建页(&N)"},
+    {MenuItemKind::PageNumber, Command::None, nullptr},
     {MenuItemKind::Separator, Command::None, nullptr},
     {MenuItemKind::GlobalKey, Command::DrawOrWork, u"绘画与穿透切换(&H)"},
     {MenuItemKind::KeyNote, Command::None,
@@ -46,8 +63,8 @@ constexpr const char16_t* kGlobalKeyRefused = u"无法使用";
 // Command identifiers: 0 is "nothing chosen", so every item's is above it;
 // the separator and the lines that only tell something have none.
 constexpr bool OnlyTells(const MenuItem& item) {
-    return item.kind == MenuItemKind::Separator || item.kind == MenuItemKind::KeyNote ||
-           item.kind == MenuItemKind::Release;
+    return item.kind == MenuItemKind::Separator || item.kind == MenuItemKind::PageNumber ||
+           item.kind == MenuItemKind::KeyNote || item.kind == MenuItemKind::Release;
 }
 constexpr unsigned MenuItemId(const MenuItem& item) {
     return OnlyTells(item) ? 0 : static_cast<unsigned>(item.command);
@@ -131,8 +148,29 @@ struct MenuFacts {
     bool blackBoard;
     bool passThrough;
     bool overlayShown;
+    // The shown view's page, from 0, and how many it has.
+    size_t pageIndex = 0;
+    size_t pageCount = 1;
     bool laserIsTool = false;
 };
+
+// The page number's line: "第 2 / 5 页".
+struct PageNumberLine {
+    char16_t text[32] = {};
+};
+constexpr PageNumberLine PageNumberLineOf(const MenuFacts& facts) {
+    PageNumberLine out;
+    size_t n = 0;
+    PageText number = PageNumberText(facts.pageIndex, facts.pageCount);
+    out.text[n++] = u'第';
+    out.text[n++] = u' ';
+    for (const char16_t* c = number.text; *c; ++c) {
+        out.text[n++] = *c;
+    }
+    out.text[n++] = u' ';
+    out.text[n++] = u'页';
+    return out;
+}
 
 struct MenuItemState {
     bool checked;
@@ -153,6 +191,8 @@ constexpr MenuItemState StateOf(Command command, const MenuFacts& facts) {
             return {facts.blackBoard, false};
         case Command::PassThrough:
             return {facts.passThrough, facts.whiteBoard || facts.blackBoard || !facts.overlayShown};
+        case Command::PreviousPage:
+            return {false, facts.pageIndex == 0};
         default:
             return {false, false};
     }

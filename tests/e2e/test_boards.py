@@ -1,6 +1,7 @@
-"""The boards: W shows a white board and K a black one, each clean and
-opaque, with the toolbar above it; the same key again brings the desktop
-back with the clear's tint; Ctrl+Z takes a change back with its ink."""
+"""The boards: W shows a white board and K a black one, each opaque, with
+the toolbar above it and its own pages; the same key again brings the
+desktop back with its ink as it was left. A change of board is no step:
+Ctrl+Z acts on the page shown."""
 
 import os
 
@@ -13,7 +14,6 @@ from test_strokes import _drag
 from test_undo import _active, _press_and_let_go, _screen_equals
 
 TINT = (3, 0, 0)
-CLEARED = (1, 0, 0)
 WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
 PEN = (255, 0, 0)
@@ -94,22 +94,18 @@ def test_boards_switch_hold_ink_capture_and_undo_with_their_ink(s):
         _screen_equals(s, black_inked, 'the extra stroke undone')
 
         s.key('k')
-        _screen_reads(s, CLEARED, 'K on the black board returns to the desktop')
-        assert s.probe.pixel(300, 300) == CLEARED, 'the board\'s ink stays on the desktop'
+        _screen_equals(s, desktop, 'K on the black board returns to the desktop and its ink')
 
-        # Back, one step at a time: the black board with its ink, the white
-        # board with its ink, and the desktop with its own.
-        for keys, state, what in [(['ctrl+z'], black_inked, 'back to the black board'),
-                                  (['ctrl+z'] * 2, white_inked, 'back to the white board'),
-                                  (['ctrl+z'] * 3, desktop, 'back to the desktop\'s ink'),
-                                  (['ctrl+y'] * 3, white_inked, 'the white board again')]:
-            for key in keys:
-                s.key(key)
+        # Each view as it was left; a change of view is no step, so Ctrl+Z
+        # takes back the black board's own stroke, and the desktop keeps its.
+        for key, state, what in [('w', white_inked, 'the white board with its ink'),
+                                 ('k', black_inked, 'the black board with its ink')]:
+            s.key(key)
             _screen_equals(s, state, what)
-
-        # W on the white board returns to the clear's tint.
-        s.key('w')
-        _screen_reads(s, CLEARED, 'W on the white board returns to the desktop')
+        s.key('ctrl+z')
+        zt.wait_for(lambda: s.probe.pixel(400, 300) == BLACK, 5, what='the black board\'s stroke undone')
+        s.key('k')
+        _screen_equals(s, desktop, 'the desktop\'s ink after an undo on the black board')
 
 
 @pytest.mark.wine10
@@ -141,13 +137,18 @@ def test_erase_all_and_the_clear_button_on_a_board(s):
         s.key('ctrl+z')
         _screen_equals(s, inked, 'erase-all undone')
 
-        # The clear button hides the overlay and leaves the clear's tint:
-        # no board. Ctrl+Z then brings the board and its ink back.
+        # The clear button erases the board's page and hides the overlay:
+        # the board ends, and the desktop's page comes back as it was left.
+        # Ctrl+Z on the board takes its clear back.
         _press_and_let_go(s, bar, BTN_CLEAR)
         zt.wait_for(lambda: not s.probe.window(overlay).visible, 5, what='overlay hidden')
         _press_and_let_go(s, bar, BTN_TOOL)
         zt.wait_for(lambda: s.probe.window(overlay).visible, 5, what='overlay shown by the tool')
-        _screen_reads(s, CLEARED, 'the overlay after a clear on a board')
+        _screen_reads(s, TINT, 'the desktop after a clear on a board')
+        assert s.probe.pixel(400, 200) == PEN, 'the desktop\'s ink went with the board\'s'
         bar.bring_in()
+        s.key('w')
+        _screen_reads(s, WHITE, 'W shows the white board again')
+        assert s.probe.pixel(400, 300) == WHITE, 'the clear left the board\'s ink'
         s.key('ctrl+z')
-        _screen_equals(s, inked, 'the clear undone to the board and its ink')
+        _screen_equals(s, inked, 'the clear undone to the board\'s ink')

@@ -1,6 +1,7 @@
 """A second monitor at the primary's right, as a projector beside a laptop:
 the overlay covers the primary alone, the second stays the desktop's, and
-the slid-out toolbar shows and takes the pointer only on the primary.
+the slid-out toolbar shows and takes the pointer only on the primary, and
+pass-through hands the keys to a program on the primary.
 
 The rig is Xephyr with two Xinerama heads (Wine 8 told to leave RandR
 alone): the root reads black, and what a window has on the second head is
@@ -15,6 +16,8 @@ import pytest
 import zt
 from test_capture import _jpeg_size
 from test_commands import PALETTE, TINT, jpeg, max_red, shots_in, stroke_across
+from test_menu import open_menu, popups
+from test_pass_through import VK_NEXT, overlay_state
 from test_screens import toolbar_rests_slides_out_and_comes_back
 from test_settings import BTN_CAPTURE, Bar, config
 
@@ -122,3 +125,35 @@ def test_slid_out_toolbar_shows_and_takes_the_pointer_only_on_the_primary(screen
         path = os.path.join(shots, names[0])
         zt.wait_for(lambda: _jpeg_size(path), 10, what='the capture written whole')
         jpeg(s, path)  # the primary's 1920 x 1080
+
+
+@pytest.mark.parametrize('screen_session', [TWO], indirect=True, ids=[TWO.name])
+def test_pass_through_gives_the_keys_to_the_program_on_the_primary_not_one_above_it_elsewhere(screen):
+    """Slides on the primary and another program on the projector, above
+    them in the window order: a remote's Page Down after pass-through is
+    turned on must turn the slides, which lie under the ink."""
+    s = screen
+    slides = s.target(200, 150, 600, 400)
+    slides.wait_shown()
+    other = s.target(SECOND[0] + 180, 150, 600, 400)
+    other.wait_shown()
+    order = [w.hwnd for w in s.probe.windows()]
+    assert order.index(other.hwnd) < order.index(slides.hwnd), 'the second screen\'s window is not above'
+    s.move(*PARK)
+    try:
+        with s.app(config=config(('autosave', '0'), ('quitsave', '0'))) as app:
+            app.overlay(timeout=15)
+            bar = Bar(s, app)
+            open_menu(s, app, bar)
+            s.key('p')
+            zt.wait_for(lambda: overlay_state(s, app) == (True, True), 5,
+                        what='overlay passing the pointer through')
+            zt.wait_for(lambda: not popups(s, app), 5, what='menu closed')
+            zt.wait_for(lambda: s.probe.focus().foreground == slides.hwnd, 5,
+                        what='the slides active, not 0x%x on the second screen' % other.hwnd)
+            s.focus_foreground()
+            s.key('Next')
+            zt.wait_for(lambda: slides.keys() == [VK_NEXT], 5, what='Page Down at the slides')
+            assert other.keys() == [], 'the other screen\'s window took keys: %s' % other.keys()
+    finally:
+        s.focus_follows_pointer()

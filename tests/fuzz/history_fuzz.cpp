@@ -1,17 +1,19 @@
-// The history against a plain model that keeps a whole copy of the canvas
-// The history against a plain model that keeps a whole copy of the canvas
-// and its background for every state: strokes, erase drags, several
-// contacts' ink at once with palms and cancellations, clears, changes of
-// view, erasures of all ink, undos, redos and changes of the screen's size,
-// on a canvas small enough that the patches' budget of one canvas fills
-// after a few strokes, so patches are let go, undos and redos draw again,
-// and past the depth old actions fold into the base. The canvas keeps the
-// largest size the screen has had; strokes, shapes, ink and erasures draw
-// only on the part the screen shows, while clears, views and erasures of
-// all ink take the whole canvas.
+// The pages and their histories against a plain model that keeps a whole
+// copy of the canvas and its background for every state of every page:
+// strokes, erase drags, several contacts' ink at once with palms and
+// cancellations, clears, erasures of all ink, undos, redos, changes of the
+// screen's size, page turns, new pages and board changes between pages, on
+// a canvas small enough that the patches' budget of one canvas fills after a
+// few strokes, so patches are let go, undos and redos draw again, and past
+// the depth old actions fold into the base. The canvas keeps the largest
+// size the screen has had; strokes, shapes, ink and erasures draw only on
+// the part the screen shows, while clears and erasures of all ink take the
+// whole canvas. A page away from the canvas while it grew comes back grown
+// by its background, in every state alike.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -22,6 +24,7 @@
 
 #include "drawing/eraser.h"
 #include "drawing/history.h"
+#include "drawing/pages.h"
 
 namespace {
 
@@ -141,6 +144,9 @@ enum class Step {
     Erase,
     Ink,
     Board,
+    NextPage,
+    PreviousPage,
+    NewPage,
     EraseAll,
     Undo,
     Redo,
@@ -149,12 +155,14 @@ enum class Step {
 };
 
 // The everyday steps in the proportions of a session: undo and redo as
-// often as strokes, so both stacks grow and shrink.
-constexpr Step kEverydaySteps[] = {Step::Stroke,   Step::Stroke,    Step::Stroke, Step::Scribble,
-                                   Step::Scribble, Step::Scribbles, Step::Clear,  Step::Erase,
-                                   Step::Erase,    Step::Ink,       Step::Ink,    Step::Board,
-                                   Step::EraseAll, Step::Undo,      Step::Undo,   Step::Undo,
-                                   Step::Redo,     Step::Redo,      Step::Redo};
+// often as strokes, so both stacks grow and shrink, and turns about as
+// often, so that pages are left and come back with steps either way.
+constexpr Step kEverydaySteps[] = {
+    Step::Stroke,       Step::Stroke,  Step::Stroke,   Step::Scribble, Step::Scribble,
+    Step::Scribbles,    Step::Clear,   Step::Erase,    Step::Erase,    Step::Ink,
+    Step::Ink,          Step::Board,   Step::NextPage, Step::NextPage, Step::PreviousPage,
+    Step::PreviousPage, Step::NewPage, Step::EraseAll, Step::Undo,     Step::Undo,
+    Step::Undo,         Step::Redo,    Step::Redo,     Step::Redo};
 
 // Size changes are rare: a growth copies every state of the model, and as
 // often as the other steps they took most of a run's time.
@@ -170,14 +178,19 @@ Step NextStep(FuzzedDataProvider& input) {
 class Session {
 public:
     Session()
-        : history_(0),
+        : pages_(0),
           width_(kStartWidth),
           height_(kStartHeight),
           screen_{kStartWidth, kStartHeight},
           canvas_(size_t(width_) * size_t(height_), kStartTintPixel),
           painter_(canvas_, width_, height_, screen_),
           states_{canvas_},
-          backgrounds_{Background{}} {}
+          backgrounds_{Background{}} {
+        for (BoardView board : {BoardView::WhiteBoard, BoardView::BlackBoard}) {
+            models_[Index(board)].push_back(BlankPage(board));
+        }
+        models_[Index(BoardView::Desktop)].emplace_back();
+    }
 
     void Run(FuzzedDataProvider& input) {
         while (input.remaining_bytes() > 0) {
@@ -193,7 +206,7 @@ public:
                     break;
                 case Step::Clear:
                     EndOpenStroke();
-                    history_.Clear(painter_.View(), painter_);
+                    history().Clear(painter_.View(), painter_);
                     ExpectFilled(kCleared);
                     NewState(BackgroundOf(BoardView::Desktop));
                     break;
@@ -204,24 +217,33 @@ public:
                     Ink(input);
                     break;
                 case Step::Board: {
-                    EndOpenStroke();
                     BoardView board =
                         input.ConsumeBool() ? BoardView::WhiteBoard : BoardView::BlackBoard;
-                    Background next = BackgroundOf(ViewAfterBoardKey(Shown().view, board));
-                    history_.ChangeView(painter_.View(), painter_, next.view);
-                    ExpectFilled(next.pixel);
-                    NewState(next);
+                    Turn([&] {
+                        pages_.ShowView(painter_.View(), painter_,
+                                        ViewAfterBoardKey(pages_.View(), board));
+                        return PageTurn::Turned;
+                    });
                     break;
                 }
+                case Step::NextPage:
+                    Turn([&] { return pages_.Next(painter_.View(), painter_); });
+                    break;
+                case Step::PreviousPage:
+                    Turn([&] { return pages_.Previous(painter_.View(), painter_); });
+                    break;
+                case Step::NewPage:
+                    Turn([&] { return pages_.Add(painter_.View(), painter_); });
+                    break;
                 case Step::EraseAll:
                     EndOpenStroke();
-                    history_.EraseAll(painter_.View(), painter_);
+                    history().EraseAll(painter_.View(), painter_);
                     ExpectFilled(BackgroundOf(Shown().view).pixel);
                     NewState(BackgroundOf(Shown().view));
                     break;
                 case Step::Undo:
                     EndOpenStroke();
-                    history_.Undo(painter_.View(), painter_);
+                    history().Undo(painter_.View(), painter_);
                     if (done_ > 0) {
                         --done_;
                         ++undone_;
@@ -230,7 +252,7 @@ public:
                     break;
                 case Step::Redo:
                     EndOpenStroke();
-                    history_.Redo(painter_.View(), painter_);
+                    history().Redo(painter_.View(), painter_);
                     if (undone_ > 0) {
                         --undone_;
                         ++done_;
@@ -274,7 +296,7 @@ private:
     void CloseOrLeaveOpen(FuzzedDataProvider& input) {
         open_ = input.ConsumeBool();
         if (!open_) {
-            history_.CloseStroke(painter_.View(), painter_);
+            history().CloseStroke(painter_.View(), painter_);
             NewState();
         }
     }
@@ -286,7 +308,7 @@ private:
         Seeded seeded{input.ConsumeIntegral<uint16_t>()};
         for (int i = 0; i < 12; ++i) {
             DrawStroke({seeded(-6, screen_.x + 6), seeded(-6, screen_.y + 6)}, seeded);
-            history_.CloseStroke(painter_.View(), painter_);
+            history().CloseStroke(painter_.View(), painter_);
             NewState();
         }
     }
@@ -302,14 +324,14 @@ private:
 
     template <typename Next>
     void DrawStroke(CanvasPoint at, Next& next) {
-        history_.OpenStroke(painter_.View(), painter_, at);
+        history().OpenStroke(painter_.View(), painter_, at);
         int segments = next(0, 7);
         for (int i = 0; i < segments; ++i) {
             CanvasPoint to = {at.x + next(-8, 8), at.y + next(-8, 8)};
             uint32_t colour = uint32_t(next(0, 255)) * 0x00010307u & 0x00FFFFFFu;
             StrokePen pen = {uint32_t(next(0, 255)) << 24 | colour, next(1, 7)};
             painter_.Segment(at, to, pen);
-            history_.ExtendStroke(to, pen);
+            history().ExtendStroke(to, pen);
             at = to;
         }
     }
@@ -326,14 +348,14 @@ private:
         uint32_t background = Shown().pixel;
         EraseSegment(expected.data(), width_, height_, at, at, tip, background, screen_.x,
                      screen_.y);
-        history_.OpenErase(painter_.View(), painter_, at, tip);
+        history().OpenErase(painter_.View(), painter_, at, tip);
         int segments = input.ConsumeIntegralInRange(0, 5);
         for (int i = 0; i < segments; ++i) {
             CanvasPoint to = {at.x + input.ConsumeIntegralInRange(-12, 12),
                               at.y + input.ConsumeIntegralInRange(-12, 12)};
             EraseSegment(expected.data(), width_, height_, at, to, tip, background, screen_.x,
                          screen_.y);
-            history_.ExtendErase(painter_.View(), to);
+            history().ExtendErase(painter_.View(), to);
             at = to;
         }
         if (canvas_ != expected) {
@@ -362,7 +384,7 @@ private:
         Picture expected = canvas_;
         uint32_t background = Shown().pixel;
         std::vector<InkItem> kept;
-        history_.OpenInk(painter_.View(), painter_);
+        history().OpenInk(painter_.View(), painter_);
         int pieces = input.ConsumeIntegralInRange(0, 12);
         for (int i = 0; i < pieces; ++i) {
             uint32_t contact = input.ConsumeIntegralInRange<uint32_t>(0, fingers.size() - 1);
@@ -372,7 +394,7 @@ private:
                 continue;
             }
             if (what >= 232) {
-                history_.TakeBackContact(painter_.View(), painter_, contact);
+                history().TakeBackContact(painter_.View(), painter_, contact);
                 kept.erase(std::remove_if(kept.begin(), kept.end(),
                                           [&](const InkItem& k) { return k.contact == contact; }),
                            kept.end());
@@ -385,13 +407,13 @@ private:
                               finger.at.y + input.ConsumeIntegralInRange(-8, 8)};
             if (finger.erases) {
                 int disc = input.ConsumeIntegralInRange(1, 12);
-                history_.InkErase(painter_.View(), painter_, contact, finger.at, to, disc);
+                history().InkErase(painter_.View(), painter_, contact, finger.at, to, disc);
                 kept.push_back({contact, true, finger.at, to, {0, disc}});
             } else {
                 uint32_t colour = uint32_t(what) * 0x00010307u & 0x00FFFFFFu;
                 StrokePen pen = {uint32_t(input.ConsumeIntegral<uint8_t>()) << 24 | colour,
                                  input.ConsumeIntegralInRange(1, 7)};
-                history_.InkSegment(painter_.View(), painter_, contact, finger.at, to, pen);
+                history().InkSegment(painter_.View(), painter_, contact, finger.at, to, pen);
                 kept.push_back({contact, false, finger.at, to, pen});
             }
             finger.at = to;
@@ -410,6 +432,63 @@ private:
             std::abort();
         }
         CloseOrLeaveOpen(input);
+    }
+
+    History& history() { return pages_.ShownPage(); }
+
+    // One page's every state, as the members below hold the shown page's.
+    struct PageModel {
+        std::deque<Picture> states;
+        std::deque<Background> backgrounds;
+        size_t shown = 0;
+        size_t done = 0;
+        size_t undone = 0;
+        int width = 0;
+        int height = 0;
+    };
+
+    static size_t Index(BoardView view) { return static_cast<size_t>(view); }
+
+    PageModel BlankPage(BoardView view) const {
+        Background background = pages_.Of(view).NewPageBackground();
+        PageModel page;
+        page.states.push_back(Picture(size_t(width_) * size_t(height_), background.pixel));
+        page.backgrounds.push_back(background);
+        page.width = width_;
+        page.height = height_;
+        return page;
+    }
+
+    // The turn ends a stroke left open on the page it leaves, which is
+    // stowed with its states; the page that comes has grown with the
+    // canvas, by its own background, and the canvas shows it.
+    template <typename Turning>
+    void Turn(Turning turning) {
+        EndOpenStroke();
+        BoardView view = pages_.View();
+        size_t index = pages_.Shown().ShownIndex();
+        models_[Index(view)][index] = {
+            std::move(states_), std::move(backgrounds_), shown_, done_, undone_, width_, height_};
+        PageTurn turn = turning();
+        view = pages_.View();
+        if (turn == PageTurn::Added) {
+            models_[Index(view)].push_back(BlankPage(view));
+        }
+        PageModel& page = models_[Index(view)][pages_.Shown().ShownIndex()];
+        states_ = std::move(page.states);
+        backgrounds_ = std::move(page.backgrounds);
+        shown_ = page.shown;
+        done_ = page.done;
+        undone_ = page.undone;
+        if (page.width != width_ || page.height != height_) {
+            uint32_t fill = Shown().pixel;
+            for (Picture& state : states_) {
+                state = Grown(state, page.width, page.height, width_, height_, fill);
+            }
+        }
+        if (models_[Index(view)].size() != pages_.Shown().Count()) {
+            std::abort();
+        }
     }
 
     void ExpectFilled(uint32_t pixel) const {
@@ -444,14 +523,14 @@ private:
     // change, in every state alike.
     void Resize(int width, int height) {
         if (open_) {
-            history_.CloseStroke(painter_.View(), painter_);
+            history().CloseStroke(painter_.View(), painter_);
             EndOpenStroke();
         }
         int keptWidth = std::max(width, width_);
         int keptHeight = std::max(height, height_);
         if (keptWidth != width_ || keptHeight != height_) {
             uint32_t fill = Shown().pixel;
-            history_.Grow(keptWidth, keptHeight);
+            history().Grow(keptWidth, keptHeight);
             for (Picture& state : states_) {
                 state = Grown(state, width_, height_, keptWidth, keptHeight, fill);
             }
@@ -488,15 +567,19 @@ private:
         if (open_) {
             return;
         }
-        if (canvas_ != states_[shown_] || history_.CurrentBackground() != Shown() ||
-            history_.UndoDepth() != done_ || history_.RedoDepth() != undone_ ||
-            history_.PatchBytes() > history_.PatchBudget()) {
+        if (canvas_ != states_[shown_] || history().CurrentBackground() != Shown() ||
+            history().UndoDepth() != done_ || history().RedoDepth() != undone_ ||
+            history().PatchBytes() > history().PatchBudget()) {
             std::abort();
         }
     }
 
     // No floor under the budget of one canvas.
-    History history_;
+    ViewPages pages_;
+    // Every page's states, each view's in order; the shown page's are the
+    // members below, and its entry here is left empty until it is turned
+    // away from.
+    std::array<std::vector<PageModel>, 3> models_;
     int width_;
     int height_;
     // The part of the canvas the screen shows.

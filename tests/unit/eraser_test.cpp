@@ -167,29 +167,4 @@ TEST(EraserCursorShade, ADarkRingOutsideALightOneOnTheRimOfTheTipsDisc) {
     }
 }
 
-class NoPainter final : public ActionPainter {
-public:
-    void Paint(const Action&) override { ADD_FAILURE() << "nothing here is for the painter"; }
-};
-
-// A change of view is a step even where the canvas already held the new
-// board's colour everywhere: the eraser's pixel changes with it.
-TEST(History, AChangeOfViewThatChangesNoPixelIsStillAStep) {
-    std::vector<uint32_t> canvas(4 * 3, kWhiteBoardPixel);
-    PixelView view = {canvas.data(), 4, 3, 4, 3};
-    NoPainter painter;
-    const Background whiteDesktop = {BoardView::Desktop, kWhiteBoardPixel};
-    History history(History::kPatchBudgetFloor, whiteDesktop);
-    history.ChangeView(view, painter, BoardView::WhiteBoard);
-    EXPECT_EQ(history.UndoDepth(), 1u);
-    EXPECT_EQ(history.CurrentView(), BoardView::WhiteBoard);
-    // Erasing a board without ink changes neither pixel nor view: no step.
-    history.EraseAll(view, painter);
-    EXPECT_EQ(history.UndoDepth(), 1u);
-    history.Undo(view, painter);
-    EXPECT_EQ(history.CurrentBackground(), whiteDesktop);
-    history.Redo(view, painter);
-    EXPECT_EQ(history.CurrentBackground().pixel, kWhiteBoardPixel);
-}
-
 }  // namespace

@@ -93,19 +93,21 @@ private:
 // had; strokes, shapes and erasures draw only on the part the screen shows.
 class Script {
 public:
-    Script(int width, int height, bool noisyBackdrop)
-        : width_(width),
+    // A board's page starts on its board's colour.
+    Script(int width, int height, bool noisyBackdrop, BoardView view = BoardView::Desktop)
+        : history(0, view == BoardView::Desktop ? Background{} : BackgroundOf(view)),
+          width_(width),
           height_(height),
           screen_{width, height},
           painter_(canvas_, width_, height_, &screen_) {
-        canvas_.assign(size_t(width) * size_t(height), kTint);
+        canvas_.assign(size_t(width) * size_t(height), history.CurrentBackground().pixel);
         if (noisyBackdrop) {
             for (size_t i = 0; i < canvas_.size(); ++i) {
                 canvas_[i] = uint32_t(i * 2654435761u);
             }
         }
         states_.push_back(canvas_);
-        backgrounds_.push_back(Background{});
+        backgrounds_.push_back(history.CurrentBackground());
     }
 
     // Runs words such as "S12" (twelve strokes), "P1" (a press with no move),
@@ -114,8 +116,7 @@ public:
     // without a move), "B1" (a shape dragged back to its press), "H1" (a
     // shape left open), "C1" (a clear), "X2" (two erase drags), "T1" (an
     // erase tap), "M1" (three contacts' ink at once), "N1" (the same with one
-    // taken back half-way), "W1" and "K1" (the white and the black board's key), "A1"
-    // (an erase of all ink), "U3" (three undos), "R2" (two redos),
+    // taken back half-way), "A1" (an erase of all ink), "U3" (three undos), "R2" (two redos),
     // "Z40x30" (the screen's new size), checking after each.
     void Run(const std::string& words) {
         std::istringstream in(words);
@@ -144,7 +145,7 @@ public:
 
     // No floor under the budget of one canvas: on this small canvas the
     // patches of a few dozen strokes fill it, so drops and replays happen.
-    History history{0};
+    History history;
 
 private:
     void Step(char op) {
@@ -197,16 +198,6 @@ private:
             case 'T':
                 Erase(0);
                 break;
-            case 'W':
-            case 'K': {
-                BoardView board = op == 'W' ? BoardView::WhiteBoard : BoardView::BlackBoard;
-                Background next = BackgroundOf(ViewAfterBoardKey(Shown(), board));
-                history.ChangeView(painter_.View(), painter_, next.view);
-                ASSERT_TRUE(std::all_of(canvas_.begin(), canvas_.end(),
-                                        [&](uint32_t pixel) { return pixel == next.pixel; }));
-                NewState(next);
-                break;
-            }
             case 'A': {
                 // The view stays; its ink goes as a clear's would.
                 Background now = BackgroundOf(Shown());
@@ -322,7 +313,8 @@ private:
                 EraseSegment(expected.data(), width_, height_, item.from, item.to, item.pen.width,
                              background, width_, height_);
             } else {
-                PaintStep({expected.data(), width_, height_, width_, height_}, {item.to, item.pen}, width_, height_);
+                PaintStep({expected.data(), width_, height_, width_, height_}, {item.to, item.pen},
+                          width_, height_);
             }
         }
         ASSERT_EQ(canvas_, expected);
@@ -477,6 +469,7 @@ TEST(History, EveryUndoAndRedoGivesBackTheStateItLeadsToExactly) {
         const char* rule;
         bool noisyBackdrop;
         const char* words;
+        BoardView view = BoardView::Desktop;
     } cases[] = {
         {"undo and redo step through crossing strokes", false, "S6 U6 R6 U3 R1"},
         {"nothing to undo or redo is harmless", false, "U2 R2 S2 R3 U5"},
@@ -505,24 +498,22 @@ TEST(History, EveryUndoAndRedoGivesBackTheStateItLeadsToExactly) {
         {"an erase over bare background is no action and keeps redo", false,
          "S3 A1 X2 T1 U1 R1 S1 U1 A1 R1 U2"},
         {"an erase after a clear brings back the clear's tint", false, "S6 C1 S6 X4 U3 R3"},
-        {"the boards switch as their keys say and undo exactly", false,
-         "S4 W1 S3 K1 S3 K1 S2 W1 W1 U6 R6 U3 S1 R1"},
-        {"erase-all keeps the view and is one action", false, "S3 W1 S4 X2 A1 A1 U2 R2 C1 U1"},
-        {"erase-all over bare background is no action", false, "S2 A1 A1 U1 R1 K1 A1 U2 R2"},
-        {"views and erasures fold in and replay from the base", true,
-         "S30 W1 S20 X20 K1 S30 C1 X10 U100 R100 U50 S1"},
+        {"erase-all keeps the board and is one action", false, "S7 X2 A1 A1 U2 R2 C1 U1",
+         BoardView::WhiteBoard},
+        {"erase-all over bare background is no action", false, "S2 A1 A1 U1 R1 A1 U2 R2",
+         BoardView::BlackBoard},
+        {"a board's erasures fold in and replay from the base", true,
+         "S30 X20 A1 S30 C1 X10 U100 R100 U50 S1", BoardView::WhiteBoard},
         {"erasures over their budget are drawn again from the base", true,
-         "S20 W1 X60 K1 X40 U100 R100"},
-        {"views and erasures folded into the base come back when it is drawn again", true,
-         "S2 W1 X5 K1 S100 U100 R100"},
-        {"a history full of changes of view folds them and steps back exactly", true,
-         "S3 W105 K1 S2 X2 U100 R100 U50 S1 U2"},
-        {"a base that is one board's colour is drawn again exactly", true,
-         "W101 K1 S150 U100 R20 A1 U3"},
+         "S20 X60 A1 X40 U100 R100", BoardView::BlackBoard},
+        {"erasures folded into the base come back when it is drawn again", true,
+         "S2 X5 A1 S100 U100 R100", BoardView::WhiteBoard},
+        {"a base that is one board's colour is drawn again exactly", false, "S150 U100 R20 A1 U3",
+         BoardView::BlackBoard},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
-        Script script(64, 48, c.noisyBackdrop);
+        Script script(64, 48, c.noisyBackdrop, c.view);
         script.Run(c.words);
     }
 }

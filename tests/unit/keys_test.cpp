@@ -106,6 +106,34 @@ const Row kRows[] = {
     {{kVkApps, false, false, false, false, true, true}, Command::OpenMenu, true},
     {{kVkF10, false, true, false, false, true, true}, Command::OpenMenu, true},
     {{kVkEscape, false, false, false, false, true, true}, Command::None, false},
+    // The page keys on the overlay, Shift or not; held, they turn a page a
+    // repeat. P stays pink.
+    {{kVkNext}, Command::NextPage, true},
+    {{kVkRight, false, true}, Command::NextPage, true},
+    {{kVkDown, false, false, false, true}, Command::NextPage, true},
+    {{kVkSpace}, Command::NextPage, true},
+    {{kVkReturn}, Command::NextPage, true},
+    {{'N', false, true}, Command::NextPage, true},
+    {{kVkPrior, false, false, false, true}, Command::PreviousPage, true},
+    {{kVkLeft}, Command::PreviousPage, true},
+    {{kVkUp}, Command::PreviousPage, true},
+    {{kVkBack}, Command::PreviousPage, true},
+    {{'P'}, Command::ChooseColour, true},
+    {{'N', true}, Command::NewPage, true},
+    {{'N', true, false, false, false, true}, Command::NewPage, true},
+    // On the toolbar they are its own: Space and Enter press a button.
+    {{kVkSpace, false, false, false, false, true}, Command::None, false},
+    {{kVkReturn, false, false, false, false, true}, Command::None, false},
+    {{kVkRight, false, false, false, false, true}, Command::None, false},
+    {{kVkBack, false, false, false, false, true}, Command::None, false},
+    {{'N', false, false, false, false, true}, Command::None, false},
+    // With Ctrl or Alt they are no page key.
+    {{kVkNext, true}, Command::None, false},
+    {{kVkSpace, false, false, true}, Command::None, false},
+    // Passing through, they are the program's beneath.
+    {{kVkNext, false, false, false, false, false, true}, Command::None, false},
+    {{kVkLeft, false, false, false, true, false, true}, Command::None, false},
+    {{'N', false, false, false, false, false, true}, Command::None, false},
 };
 
 TEST(DecodeKey, EachPressCallsItsCommandOrNone) {

@@ -30,6 +30,11 @@ TEST(MenuItems, HoldTheirOrderAccessKeysAndShortcuts) {
         {u"鼠标穿透(&P)", u'P', nullptr},
         {u"复制到剪贴板(&C)", u'C', "Ctrl+C"},
         {u"-", 0, nullptr},
+        {u"上一页(&U)", u'U', "PgUp"},
+        {u"下一页(&D)", u'D', "PgDn"},
+        {u"新建页(&N)", u'N', "Ctrl+N"},
+        {u"-", 0, nullptr},
+        {u"-", 0, nullptr},
         {u"绘画与穿透切换(&H)", u'H', nullptr},
         {u"请在 config.ini 的 [config] 下用 hotkey= 另选快捷键，如 hotkey=Ctrl+Shift+F8", 0, nullptr},
         {u"Zintora 版本 ", 0, nullptr},
@@ -88,8 +93,8 @@ TEST(MenuItems, ShowTheStateOfTheDrawing) {
         MenuItemState state;
     } cases[] = {
         {"drawing tool", kPlain, Command::Eraser, {false, false}},
-        {"laser", {false, false, false, false, true, true}, Command::Laser, {true, false}},
-        {"laser, eraser item", {false, false, false, false, true, true}, Command::Eraser,
+        {"laser", {false, false, false, false, true, 0, 1, true}, Command::Laser, {true, false}},
+        {"laser, eraser item", {false, false, false, false, true, 0, 1, true}, Command::Eraser,
          {false, false}},
         {"drawing tool, laser item", kPlain, Command::Laser, {false, false}},
         {"eraser", {true, false, false, false, true}, Command::Eraser, {true, false}},
@@ -101,10 +106,7 @@ TEST(MenuItems, ShowTheStateOfTheDrawing) {
         {"black board", {false, false, true, false, true}, Command::BlackBoard, {true, false}},
         {"desktop view", kPlain, Command::WhiteBoard, {false, false}},
         {"pass-through off", kPlain, Command::PassThrough, {false, false}},
-        {"pass-through on",
-         {false, false, false, true, true},
-         Command::PassThrough,
-         {true, false}},
+        {"pass-through on", {false, false, false, true, true}, Command::PassThrough, {true, false}},
         {"pass-through on a board",
          {false, true, false, false, true},
          Command::PassThrough,
@@ -124,11 +126,39 @@ TEST(MenuItems, ShowTheStateOfTheDrawing) {
         {"erase all", {true, true, false, true, true}, Command::EraseAll, {false, false}},
         {"colours", {true, true, false, true, false}, Command::ChooseColour, {false, false}},
         {"copy", {true, true, false, true, false}, Command::CopyToClipboard, {false, false}},
+        {"previous on the first page", kPlain, Command::PreviousPage, {false, true}},
+        {"previous on the second page",
+         {false, true, false, false, true, 1, 2},
+         Command::PreviousPage,
+         {false, false}},
+        {"next on the last page makes one", kPlain, Command::NextPage, {false, false}},
+        {"a new page", kPlain, Command::NewPage, {false, false}},
     };
     for (const Case& c : cases) {
         MenuItemState state = StateOf(c.command, c.facts);
         EXPECT_EQ(state.checked, c.state.checked) << c.what;
         EXPECT_EQ(state.greyed, c.state.greyed) << c.what;
+    }
+}
+
+// The page number's line reads as the number on the screen does, with
+// more digits than a lesson has pages too.
+TEST(MenuItems, ThePageNumberLineReadsTheShownPageOfHowMany) {
+    struct Case {
+        size_t index;
+        size_t count;
+        const char16_t* line;
+    } cases[] = {
+        {0, 1, u"第 1 / 1 页"},
+        {1, 5, u"第 2 / 5 页"},
+        {998, 999, u"第 999 / 999 页"},
+        {9, 10, u"第 10 / 10 页"},
+    };
+    for (const Case& c : cases) {
+        MenuFacts facts = {false, false, false, false, true, c.index, c.count};
+        EXPECT_TRUE(std::u16string(PageNumberLineOf(facts).text) == c.line) << c.index;
+        EXPECT_TRUE(std::u16string(PageNumberText(c.index, c.count).text) ==
+                    std::u16string(c.line).substr(2, std::u16string(c.line).size() - 4));
     }
 }
 

@@ -54,7 +54,7 @@ protected:
         WriteSetting("config", "autosave", "1");
         WriteSetting("config", "quitsave", "1");
         gApp.strokeCounter = 0;
-        gApp.history = History();
+        gApp.pages.ShownPage() = History();
         OverlayStart start = {CreateToolbar};
         overlay_ = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_OVERLAY),
                                       nullptr, OverlayProc, reinterpret_cast<LPARAM>(&start));
@@ -70,7 +70,7 @@ protected:
             DestroyWindow(overlay_);
         }
         EXPECT_EQ(gApp.toolbar, nullptr) << "the toolbar's handle outlived it";
-        gApp.history = History();
+        gApp.pages.ShownPage() = History();
         DeleteCaptures();
         RemoveDirectoryA(folder_.c_str());
         DeleteFileA(configPath_.c_str());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -181,6 +182,111 @@ TEST(PutDibOnClipboard, WaitsOutABriefHolderAndLeavesTheClipboardToALongOne) {
             EXPECT_LT(took, 1000u) << "gave up only when the holder let go";
         }
     }
+}
+
+// The hand-over of the picture fails after the clipboard was emptied, as
+// when the system finds no memory for its own copy of a large picture;
+// every other hand-over goes through.
+HGLOBAL refusedPicture = nullptr;
+
+HANDLE WINAPI RefuseThePicture(UINT format, HANDLE data) {
+    return data == refusedPicture ? nullptr : SetClipboardData(format, data);
+}
+
+std::vector<BYTE> BytesOf(HANDLE block) {
+    const auto* bytes = block ? static_cast<const BYTE*>(GlobalLock(block)) : nullptr;
+    std::vector<BYTE> copy;
+    if (bytes) {
+        copy.assign(bytes, bytes + GlobalSize(block));
+        GlobalUnlock(block);
+    }
+    return copy;
+}
+
+std::vector<BYTE> BytesOf(HENHMETAFILE metafile) {
+    std::vector<BYTE> bits(metafile ? GetEnhMetaFileBits(metafile, 0, nullptr) : 0);
+    if (!bits.empty()) {
+        GetEnhMetaFileBits(metafile, UINT(bits.size()), bits.data());
+    }
+    return bits;
+}
+
+HGLOBAL BlockOf(const void* bytes, size_t size) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+    if (block) {
+        std::memcpy(GlobalLock(block), bytes, size);
+        GlobalUnlock(block);
+    }
+    return block;
+}
+
+// What an office suite leaves after a copy: the text, a picture, a drawing
+// and a format of its own, some of them with zeros among their bytes.
+struct EarlierContent {
+    UINT ownFormat = RegisterClipboardFormatA("Zintora Test Earlier Bytes");
+    std::vector<BYTE> text, picture, drawing, own;
+
+    void Put(HWND owner) {
+        const wchar_t words[] = L"复制在先";
+        BYTE pixels[sizeof(BITMAPINFOHEADER) + 12] = {};
+        auto* header = reinterpret_cast<BITMAPINFOHEADER*>(pixels);
+        *header = {DWORD(sizeof *header), 3, 1, 1, 24, BI_RGB, 12, 0, 0, 0, 0};
+        pixels[sizeof *header + 2] = 0xFF;  // red, green, blue
+        pixels[sizeof *header + 4] = 0xFF;
+        pixels[sizeof *header + 6] = 0xFF;
+        BYTE ownBytes[300];
+        for (size_t i = 0; i < sizeof ownBytes; ++i) {
+            ownBytes[i] = BYTE(i % 7 == 0 ? 0 : i);
+        }
+        HDC recorder = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+        Rectangle(recorder, 10, 10, 90, 60);
+        HENHMETAFILE metafile = CloseEnhMetaFile(recorder);
+
+        text = std::vector<BYTE>(reinterpret_cast<const BYTE*>(words),
+                                 reinterpret_cast<const BYTE*>(words) + sizeof words);
+        picture.assign(pixels, pixels + sizeof pixels);
+        own.assign(ownBytes, ownBytes + sizeof ownBytes);
+        drawing = BytesOf(metafile);
+        ASSERT_FALSE(drawing.empty());
+        ASSERT_TRUE(OpenClipboard(owner));
+        EmptyClipboard();
+        EXPECT_TRUE(SetClipboardData(CF_UNICODETEXT, BlockOf(words, sizeof words)));
+        EXPECT_TRUE(SetClipboardData(CF_DIB, BlockOf(pixels, sizeof pixels)));
+        EXPECT_TRUE(SetClipboardData(CF_ENHMETAFILE, metafile));
+        EXPECT_TRUE(SetClipboardData(ownFormat, BlockOf(ownBytes, sizeof ownBytes)));
+        CloseClipboard();
+    }
+
+    // Blocks may come back rounded up to a larger size.
+    static void ExpectStarts(const std::vector<BYTE>& read, const std::vector<BYTE>& put,
+                             const char* what) {
+        ASSERT_GE(read.size(), put.size()) << what;
+        EXPECT_TRUE(std::equal(put.begin(), put.end(), read.begin())) << what;
+    }
+
+    void ExpectStillThere() const {
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        ExpectStarts(BytesOf(GetClipboardData(CF_UNICODETEXT)), text, "text");
+        ExpectStarts(BytesOf(GetClipboardData(CF_DIB)), picture, "picture");
+        ExpectStarts(BytesOf(GetClipboardData(ownFormat)), own, "own format");
+        EXPECT_EQ(BytesOf(static_cast<HENHMETAFILE>(GetClipboardData(CF_ENHMETAFILE))), drawing);
+        CloseClipboard();
+    }
+};
+
+// A picture the clipboard refuses once it was emptied leaves what the user
+// had copied before, every format of it.
+TEST(PutDibOnClipboard, RefusedAfterEmptyingPutsBackWhatTheClipboardHeld) {
+    ColouredWindow owner(kShown, 100, "ZintoraClipboardRefused");
+    EarlierContent earlier;
+    earlier.Put(owner);
+    refusedPicture = SmallDib();
+    ASSERT_NE(refusedPicture, nullptr);
+
+    EXPECT_FALSE(PutDibOnClipboard(owner, refusedPicture, RefuseThePicture));
+
+    refusedPicture = nullptr;
+    earlier.ExpectStillThere();
 }
 
 // A whole copy that cannot reach the clipboard, because another program

@@ -54,7 +54,7 @@ protected:
     void SetUp() override {
         gApp.globalKey = {};
         gApp.passThrough = false;
-        gApp.history = History();
+        gApp.pages = ViewPages();
         gApp.canvas = CreateCanvas(64, 48);
         FillWithBackdropColour(gApp.canvas);
         gApp.updateLayeredWindow = PresentNothing;
@@ -67,7 +67,7 @@ protected:
     void TearDown() override {
         DestroyWindow(overlay_);
         ReleaseCanvas(gApp.canvas);
-        gApp.history = History();
+        gApp.pages = ViewPages();
         gApp.globalKey = {};
         gApp.passThrough = false;
         gApp.toolbar = nullptr;
@@ -170,8 +170,6 @@ TEST_F(GlobalKeyTest, TheKeySwitchesBetweenDrawingAndTheProgramsBeneathFromEvery
     PressKey(toolbar);
     EXPECT_EQ(ShownBoard(), std::nullopt) << "a board gives way to the desktop view";
     EXPECT_TRUE(PassThroughIsOn());
-    // The board comes back by Ctrl+Z as after W: one step.
-    EXPECT_EQ(gApp.history.UndoDepth(), 2);
 
     // Another registration's message does nothing.
     SendMessageA(toolbar, WM_HOTKEY, kGlobalKeyId + 1, 0);

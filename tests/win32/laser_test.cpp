@@ -69,7 +69,7 @@ Picture CanvasPicture() {
 class LaserTest : public testing::Test {
 protected:
     void SetUp() override {
-        gApp.history = History();
+        gApp.pages = ViewPages();
         gApp.canvas = CreateCanvas(kWidth, kHeight);
         FillWithBackdropColour(gApp.canvas);
         gApp.updateLayeredWindow = PresentWhole;
@@ -85,7 +85,7 @@ protected:
         LeaveLaserOut(overlay_);
         DestroyWindow(overlay_);
         ReleaseCanvas(gApp.canvas);
-        gApp.history = History();
+        gApp.pages = ViewPages();
         if (std::optional<std::string> config = ConfigFilePath()) {
             DeleteFileA(config->c_str());
         }
@@ -110,7 +110,7 @@ TEST_F(LaserTest, ShowsOverTheCanvasWithoutTouchingItOrTheHistory) {
     EXPECT_NE(edge, canvas_[(30 + 7) * kWidth + 40]);
     EXPECT_LT(edge >> 24, screen[30 * kWidth + 40] >> 24);
     EXPECT_EQ(CanvasPicture(), canvas_);
-    EXPECT_EQ(gApp.history.UndoDepth(), 0);
+    EXPECT_EQ(gApp.pages.ShownPage().UndoDepth(), 0);
     EXPECT_EQ(screen[5 * kWidth + 5], canvas_[5 * kWidth + 5]) << "beyond the line";
 }
 

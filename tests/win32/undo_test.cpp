@@ -63,12 +63,12 @@ protected:
         DrawBackdrop(gApp.canvas, graphics);
         // No floor under the patches' budget of one canvas, or nothing
         // would be let go on so small a canvas.
-        gApp.history = History(0);
+        gApp.pages.ShownPage() = History(0);
     }
 
     void TearDown() override {
         FailAllocationAfter(-1);
-        gApp.history = History();
+        gApp.pages.ShownPage() = History();
         ReleaseCanvas(gApp.canvas);
         DestroyWindow(window_);
         ShowPresentsOnScreen();
@@ -91,7 +91,7 @@ protected:
         gApp.canvas = CreateCanvas(kWidth, kHeight);
         OwnedGraphics graphics(OpenCanvasGraphics(gApp.canvas));
         DrawBackdrop(gApp.canvas, graphics);
-        gApp.history = History(0);
+        gApp.pages.ShownPage() = History(0);
         seed_ = 7;
         for (int i = 0; i < strokes; ++i) {
             Stroke();
@@ -108,8 +108,9 @@ protected:
     // every state the depth reaches must come back exactly, by undo and then
     // by redo, with at least one action drawn again rather than patched.
     void ExpectEveryStateBackThroughReplays(const std::vector<Picture>& states) {
-        ASSERT_EQ(gApp.history.UndoDepth(), History::kDepth);
-        ASSERT_LT(gApp.history.PatchedActions(), History::kDepth) << "no replay would be tested";
+        ASSERT_EQ(gApp.pages.ShownPage().UndoDepth(), History::kDepth);
+        ASSERT_LT(gApp.pages.ShownPage().PatchedActions(), History::kDepth)
+            << "no replay would be tested";
         for (size_t shown = states.size() - 1; shown > states.size() - 1 - History::kDepth;) {
             UndoOnOverlay(window_);
             --shown;
@@ -335,7 +336,8 @@ TEST_F(UndoTest, AReplayThatRunsOutOfMemoryShowsTheWholeCanvas) {
     FailAllocationAfter(allocations / 2);
     UndoOnOverlay(window_);
     FailAllocationAfter(-1);
-    EXPECT_EQ(gApp.history.UndoDepth() + gApp.history.RedoDepth(), 0u) << "the history was kept";
+    EXPECT_EQ(gApp.pages.ShownPage().UndoDepth() + gApp.pages.ShownPage().RedoDepth(), 0u)
+        << "the history was kept";
     ASSERT_NE(Shown(), before) << "the replay gave up before it drew";
     EXPECT_EQ(screen, Shown()) << "the screen does not show what the canvas holds";
 }
@@ -359,7 +361,8 @@ TEST_F(UndoTest, ARedoThatRunsOutOfMemoryAfterDrawingShowsTheWholeCanvas) {
     FailAllocationAfter(0);
     RedoOnOverlay(window_);
     FailAllocationAfter(-1);
-    EXPECT_EQ(gApp.history.UndoDepth() + gApp.history.RedoDepth(), 0u) << "the history was kept";
+    EXPECT_EQ(gApp.pages.ShownPage().UndoDepth() + gApp.pages.ShownPage().RedoDepth(), 0u)
+        << "the history was kept";
     ASSERT_NE(Shown(), before) << "the redo gave up before it drew";
     EXPECT_EQ(screen, Shown()) << "the screen does not show what the canvas holds";
 }

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "state/app_state.h"
+#include "base/gdi.h"
+#include "capture/grab.h"
+#include "drawing/page_text.h"
+#include "failing_new.h"
+#include "overlay/actions.h"
+#include "overlay/canvas.h"
+#include "overlay/commands.h"
+#include "overlay/paint.h"
+#include "overlay/pens.h"
+
+namespace {
+
+using Picture = std::vector<uint32_t>;
+
+// What the window manager was last handed for the overlay: the whole
+// canvas, as a turn presents it.
+Picture screen;
+
+BOOL WINAPI PresentWhole(HWND, HDC, POINT*, SIZE* size, HDC, POINT*, COLORREF, BLENDFUNCTION*,
+                         DWORD) {
+    GdiFlush();
+    const auto* pixels = static_cast<const uint32_t*>(gApp.canvas.bits);
+    screen.assign(pixels, pixels + size_t(size->cx) * size_t(size->cy));
+    return TRUE;
+}
+
+// The overlay's page keys and menu items on a small canvas: the canvas and
+// what the screen was handed, the page number's window, and the pages.
+class PageTest : public testing::Test {
+protected:
+    void SetUp() override {
+        window_ = CreateWindowExA(WS_EX_LAYERED | WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP, 0, 0,
+                                  kWidth, kHeight, nullptr, nullptr, nullptr, nullptr);
+        ShowWindow(window_, SW_SHOWNOACTIVATE);
+        gApp.overlayBlend = kOverlayBlend;
+        gApp.updateLayeredWindow = PresentWhole;
+        gApp.updateLayeredWindowIndirect = nullptr;
+        gApp.canvas = CreateCanvas(kWidth, kHeight);
+        FillWithBackdropColour(gApp.canvas);
+        gApp.pages = ViewPages();
+    }
+
+    void TearDown() override {
+        FailAllocationAfter(-1);
+        gApp.pages = ViewPages();
+        DestroyWindow(window_);
+        ReleaseCanvas(gApp.canvas);
+    }
+
+    Picture Shown() const {
+        const auto* pixels = static_cast<const uint32_t*>(gApp.canvas.bits);
+        return Picture(pixels, pixels + size_t(kWidth) * size_t(kHeight));
+    }
+
+    void Stroke(LONG y) {
+        StrokePen pen = StrokePenFor(ToolMode::Brush, 3, kReferenceDpi);
+        POINT at = {20, y};
+        OpenStrokeAction(at);
+        for (LONG x = 30; x < kWidth - 20; x += 10) {
+            POINT to = {x, y + (x / 10) % 7};
+            DrawStrokeSegment(gApp.canvas, to, at, pen, nullptr);
+            ExtendStrokeAction(to, pen);
+            at = to;
+        }
+        CloseStrokeAction();
+    }
+
+    static std::wstring NumberText() {
+        wchar_t text[64] = {};
+        GetWindowTextW(gApp.pageNumber, text, 64);
+        return text;
+    }
+
+    static std::wstring Wide(const char16_t* text) {
+        return reinterpret_cast<const wchar_t*>(text);
+    }
+
+    static constexpr int kWidth = 160;
+    static constexpr int kHeight = 120;
+    HWND window_ = nullptr;
+};
+
+// The number shows over the overlay, owned by it, and takes neither clicks
+// nor the keyboard; a grab hides it and it stays hidden.
+TEST_F(PageTest, ATurnShowsThePageAndItsNumberThatAGrabHides) {
+    Stroke(40);
+    Picture first = Shown();
+    TurnPage(window_, PageRequest::Next);
+    ASSERT_NE(gApp.pageNumber, nullptr);
+    EXPECT_TRUE(IsWindowVisible(gApp.pageNumber));
+    EXPECT_EQ(NumberText(), L"2 / 2");
+    EXPECT_EQ(GetWindow(gApp.pageNumber, GW_OWNER), window_);
+    LONG_PTR style = GetWindowLongPtrW(gApp.pageNumber, GWL_EXSTYLE);
+    for (LONG_PTR bit : {LONG_PTR(WS_EX_LAYERED), LONG_PTR(WS_EX_TRANSPARENT),
+                         LONG_PTR(WS_EX_NOACTIVATE), LONG_PTR(WS_EX_TOPMOST)}) {
+        EXPECT_TRUE(style & bit) << std::hex << bit;
+    }
+    EXPECT_EQ(Shown(), Picture(first.size(), kStartTintPixel)) << "the new page is not blank";
+    EXPECT_EQ(screen, Shown()) << "the turn was not presented";
+    { HiddenForGrab grab(nullptr); }
+    EXPECT_FALSE(IsWindowVisible(gApp.pageNumber));
+
+    Stroke(80);
+    TurnPage(window_, PageRequest::Previous);
+    EXPECT_EQ(Shown(), first);
+    EXPECT_EQ(screen, first);
+    EXPECT_EQ(NumberText(), L"1 / 2");
+    // Previous on the first page turns nothing and says where the user is.
+    TurnPage(window_, PageRequest::Previous);
+    EXPECT_EQ(Shown(), first);
+    EXPECT_EQ(NumberText(), L"1 / 2");
+    // A held key's repeat walks to the last page and makes none.
+    TurnPage(window_, PageRequest::NextThere);
+    TurnPage(window_, PageRequest::NextThere);
+    EXPECT_EQ(gApp.pages.Shown().Count(), 2u);
+    EXPECT_EQ(NumberText(), L"2 / 2");
+}
+
+// Memory that runs out anywhere in making a new page refuses it, says so,
+// and leaves the page shown on the canvas and the screen with its steps.
+// Each allocation of the way fails in turn, on pages made afresh.
+TEST_F(PageTest, ANewPageThatMemoryRefusesLeavesEveryPageWhole) {
+    int refusals = 0;
+    int added = 0;
+    for (long fail = 0; fail < 60; ++fail) {
+        gApp.pages = ViewPages();
+        FillWithBackdropColour(gApp.canvas);
+        Stroke(40);
+        TurnPage(window_, PageRequest::Next);
+        Stroke(70);
+        Picture second = Shown();
+        PresentCanvas(window_);
+        FailAllocationAfter(fail);
+        TurnPage(window_, PageRequest::New);
+        FailAllocationAfter(-1);
+        if (gApp.pages.Shown().Count() == 3) {
+            ++added;
+            EXPECT_EQ(NumberText(), L"3 / 3");
+            TurnPage(window_, PageRequest::Previous);
+        } else {
+            ++refusals;
+            EXPECT_EQ(NumberText(), Wide(PageRefusalText(PageTurn::OutOfMemory))) << fail;
+            ASSERT_EQ(screen, second) << "after failing allocation " << fail;
+            EXPECT_FALSE(gApp.pages.ShownPage().Stowed()) << fail;
+        }
+        ASSERT_EQ(Shown(), second) << "after failing allocation " << fail;
+        ASSERT_EQ(gApp.pages.ShownPage().UndoDepth(), 1u) << fail;
+        UndoOnOverlay(window_);
+        EXPECT_NE(Shown(), second) << "the second page lost its step; failing " << fail;
+    }
+    EXPECT_GT(refusals, 10);
+    EXPECT_GT(added, 10) << "the way to a new page allocates more than the test fails";
+}
+
+// The menu's and Ctrl+N's new page goes after the last and shows; a board
+// change keeps each view's page, and the clear acts on the page shown.
+TEST_F(PageTest, ViewsKeepTheirPagesAndTheClearActsOnThePageShown) {
+    Stroke(40);
+    Picture desktop = Shown();
+    SwitchBoard(window_, Board::White);
+    EXPECT_EQ(Shown(), Picture(desktop.size(), kWhiteBoardPixel));
+    Stroke(60);
+    TurnPage(window_, PageRequest::New);
+    TurnPage(window_, PageRequest::Previous);
+    Picture board = Shown();
+    SwitchBoard(window_, Board::White);
+    EXPECT_EQ(Shown(), desktop);
+    EXPECT_EQ(screen, desktop);
+    SwitchBoard(window_, Board::White);
+    EXPECT_EQ(Shown(), board);
+    EXPECT_EQ(gApp.pages.Shown().ShownIndex(), 0u);
+
+    ClearAndHideOverlay(window_);
+    EXPECT_EQ(gApp.pages.View(), BoardView::Desktop);
+    EXPECT_EQ(Shown(), desktop) << "the clear on the board took the desktop's ink";
+    SwitchBoard(window_, Board::White);
+    EXPECT_EQ(Shown(), Picture(desktop.size(), kWhiteBoardPixel));
+    UndoOnOverlay(window_);
+    EXPECT_EQ(Shown(), board);
+}
+
+}  // namespace
