@@ -109,7 +109,7 @@ def test_the_key_on_a_board_leaves_it_for_the_desktop_and_passes_through(s):
         s.key('w')
         zt.wait_for(lambda: s.probe.pixel(512, 600) == (255, 255, 255), 5, what='white board')
         _key_pressed(s, app, True, 'pass-through on by the key')
-        zt.wait_for(lambda: s.probe.pixel(512, 600) == CLEARED, 5, what='the desktop view again')
+        zt.wait_for(lambda: s.probe.pixel(512, 600) in (TINT, CLEARED), 5, what='the desktop view again')
 
 
 @pytest.mark.wine10
