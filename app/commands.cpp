@@ -120,6 +120,12 @@ void Carry(const CommandTarget& target, const CommandRequest& request) {
         case Command::NewPage:
             TurnPage(overlay, PageRequest::New);
             break;
+        case Command::Laser:
+            ToggleLaser(overlay);
+            break;
+        case Command::DrawOrWork:
+            SwitchDrawingAndDesktop(overlay);
+            break;
         case Command::OpenMenu:
             if (toolbar) {
                 OpenToolbarMenu(toolbar, MenuPoint(request));

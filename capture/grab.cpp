@@ -2,6 +2,7 @@
 
 #include "state/app_state.h"
 #include "capture/encoder_match.h"
+#include "state/window_messages.h"
 
 namespace {
 
@@ -52,6 +53,9 @@ ScreenCopy::ScreenCopy()
 // The page number is there for a moment only, and never in a picture: it
 // stays hidden after the grab.
 HiddenForGrab::HiddenForGrab(HWND window) : window_(window) {
+    if (gApp.laser.shownOn) {
+        SendMessageA(gApp.laser.shownOn, kLeaveLaserOut, 0, 0);
+    }
     if (window_) {
         ShowWindow(window_, SW_HIDE);
     }

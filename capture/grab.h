@@ -32,9 +32,10 @@ private:
 };
 
 // Hides the given window, if any, for a grab and shows it again after it,
-// whatever path the grab takes; the page number too, for good. Under
-// desktop composition a hide, or a stroke segment just presented, reaches
-// the screen with the next composed frame, so it waits for that frame: the
+// whatever path the grab takes; the page number too, and the laser's ink
+// for good, as neither is ever part of a capture. Under desktop
+// composition a hide, or a stroke segment just presented, reaches the
+// screen with the next composed frame, so it waits for that frame: the
 // grab copies what is shown, not what was.
 class HiddenForGrab {
 public:

@@ -8,6 +8,7 @@
 #include "capture/grab.h"
 #include "overlay/canvas.h"
 #include "overlay/eraser_cursor.h"
+#include "overlay/laser.h"
 #include "overlay/pen_input.h"
 #include "overlay/pointer_input.h"
 #include "overlay/slides.h"
@@ -108,6 +109,7 @@ INT_PTR OnCommand(HWND overlay, WORD command) {
 // it and keeps the rest. Where a larger canvas cannot be made, the old one
 // stays, with its history.
 INT_PTR OnDisplayChange(HWND overlay) {
+    LeaveLaserOut(overlay);
     EndContactsStep(overlay);
     ResizeCanvasAndHistory(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     PresentCanvas(overlay);
@@ -134,7 +136,13 @@ INT_PTR OnDpiChanged(HWND overlay, int dpi) {
     return TRUE;
 }
 
+// Only the laser's fade runs a timer on the overlay.
+INT_PTR OnTimer(HWND overlay, UINT_PTR timer) {
+    return timer == kLaserTimer ? OnLaserTimer(overlay) : 0;
+}
+
 INT_PTR OnDestroy(HWND overlay) {
+    LeaveLaserOut(overlay);
     RemovePropA(overlay, kNonRudeProperty);
     ReleaseTouchAndPenSettings(overlay);
     ReleaseCanvas(gApp.canvas);
@@ -213,6 +221,11 @@ INT_PTR CALLBACK OverlayProc(HWND overlay, UINT message, WPARAM wParam, LPARAM l
             return OnDpiChanged(overlay, LOWORD(wParam));
         case WM_TABLET_QUERYSYSTEMGESTURESTATUS:
             return AnswerGestureQuery(overlay);
+        case WM_TIMER:
+            return OnTimer(overlay, wParam);
+        case kLeaveLaserOut:
+            LeaveLaserOut(overlay);
+            return 0;
         case WM_DESTROY:
             return OnDestroy(overlay);
     }

@@ -11,6 +11,7 @@
 #include "drawing/contacts.h"
 #include "overlay/actions.h"
 #include "overlay/canvas.h"
+#include "overlay/laser.h"
 #include "overlay/pens.h"
 #include "overlay/shape_stroke.h"
 #include "settings/config.h"
@@ -119,6 +120,10 @@ void PresentWhenInputTaken(HWND overlay, bool now) {
 // what changed, then the step's end and the releases counted, as a mouse
 // stroke's release is counted after its end.
 void CarryOut(HWND overlay, const std::vector<InkEvent>& events) {
+    if (gApp.toolMode == ToolMode::Laser) {
+        RunLaserFrame(overlay, events);
+        return;
+    }
     int releases = 0;
     bool closes = false;
     for (const InkEvent& event : events) {

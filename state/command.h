@@ -27,6 +27,8 @@ enum class Command : uint8_t {
     NextPage,
     NewPage,
     OpenMenu,
+    Laser,
+    DrawOrWork,
 };
 
 // The click a command plays as it starts. The exit waits for it, or the
@@ -55,6 +57,9 @@ constexpr auto kCommands = std::to_array<CommandInfo>({
     {Command::PassThrough, Click::None, nullptr}, {Command::CopyToClipboard, Click::None, "Ctrl+C"},
     {Command::PreviousPage, Click::None, "PgUp"}, {Command::NextPage, Click::None, "PgDn"},
     {Command::NewPage, Click::None, "Ctrl+N"},    {Command::OpenMenu, Click::None, "Shift+F10"},
+    {Command::Laser, Click::None, "L"},
+    // The global key: its name is config.ini's, shown by the menu itself.
+    {Command::DrawOrWork, Click::None, nullptr},
 });
 
 constexpr const CommandInfo& InfoOf(Command command) {

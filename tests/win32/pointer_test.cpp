@@ -13,6 +13,7 @@
 #include "overlay/overlay.h"
 #include "overlay/pointer_input.h"
 #include "res/resource.h"
+#include "overlay/laser.h"
 #include "settings/config.h"
 #include "state/run_command.h"
 
@@ -536,6 +537,39 @@ TEST_F(PointerTest, ThePensOtherEndErasesAndItsPressureSetsTheWidth) {
         }
     }
     EXPECT_TRUE(InkNear(300, 200)) << "between the erasures the ink stays";
+}
+
+// With the laser, every finger and the pen draw into the laser's layer:
+// the canvas and the history stay as they were, no lift counts towards the
+// capture after every fifth stroke, and the hold starts once all have lifted.
+TEST_F(PointerTest, EveryContactDrawsTheLaserAndNoneOfItIsInk) {
+    gApp.toolMode = ToolMode::Laser;
+    pointers[31] = {PT_PEN, {}, 0, 0, 0, true, 512, false};
+    Down(1, {100, 100});
+    Down(2, {100, 200});
+    Down(31, {100, 300});
+    for (int x = 150; x <= 400; x += 50) {
+        Move(1, {x, 100});
+        Move(2, {x, 200});
+        Move(31, {x, 300});
+    }
+    ASSERT_EQ(gApp.laser.shownOn, overlay_);
+    CanvasRect bounds = gApp.laser.bounds;
+    EXPECT_LE(bounds.left, 100);
+    EXPECT_GE(bounds.right, 400);
+    EXPECT_LE(bounds.top, 100);
+    EXPECT_GE(bounds.bottom, 300);
+    EXPECT_FALSE(presented.empty());
+    Up(1, {400, 100});
+    Up(2, {400, 200});
+    EXPECT_FALSE(KillTimer(overlay_, kLaserTimer)) << "the hold began with the pen still down";
+    Up(31, {400, 300});
+    EXPECT_TRUE(Canvas() == blank_);
+    EXPECT_EQ(gApp.pages.ShownPage().UndoDepth(), 0u);
+    EXPECT_FALSE(gApp.pages.ShownPage().StrokeOpen());
+    EXPECT_EQ(gApp.strokeCounter, 0);
+    EXPECT_TRUE(KillTimer(overlay_, kLaserTimer)) << "no hold after the last lift";
+    LeaveLaserOut(overlay_);
 }
 
 // A contact that the platform cancels, or whose capture goes, takes back
