@@ -11,6 +11,7 @@
 #include "overlay/actions.h"
 #include "overlay/commands.h"
 #include "overlay/pass_through.h"
+#include "overlay/pointer_input.h"
 #include "res/resource.h"
 #include "settings/settings_dialog.h"
 #include "state/app_state.h"
@@ -33,6 +34,28 @@ std::optional<POINT> MenuPoint(const CommandRequest& request) {
         return std::nullopt;
     }
     return POINT{request.x, request.y};
+}
+
+// A command that changes the canvas or the tool ends the contacts' step
+// first, as it ends a mouse stroke: what they drew so far is the step the
+// command acts on or follows, and they draw nothing more until they lift.
+bool EndsContactsStep(Command command) {
+    switch (command) {
+        case Command::Clear:
+        case Command::NextTool:
+        case Command::Undo:
+        case Command::Redo:
+        case Command::Eraser:
+        case Command::WhiteBoard:
+        case Command::BlackBoard:
+        case Command::EraseAll:
+        case Command::PreviousPage:
+        case Command::NextPage:
+        case Command::NewPage:
+            return true;
+        default:
+            return false;
+    }
 }
 
 void Carry(const CommandTarget& target, const CommandRequest& request) {
@@ -88,13 +111,20 @@ void Carry(const CommandTarget& target, const CommandRequest& request) {
             CopyScreenToClipboard(toolbar);
             break;
         case Command::PreviousPage:
-            TurnPage(overlay, PageRequest::Previous);
+            TurnPage(overlay, PageRequest::Previous, {request.virtualKey, request.keyLParam});
             break;
         case Command::NextPage:
-            TurnPage(overlay, request.repeat ? PageRequest::NextThere : PageRequest::Next);
+            TurnPage(overlay, request.repeat ? PageRequest::NextThere : PageRequest::Next,
+                     {request.virtualKey, request.keyLParam});
             break;
         case Command::NewPage:
             TurnPage(overlay, PageRequest::New);
+            break;
+        case Command::Laser:
+            ToggleLaser(overlay);
+            break;
+        case Command::DrawOrWork:
+            SwitchDrawingAndDesktop(overlay);
             break;
         case Command::OpenMenu:
             if (toolbar) {
@@ -113,7 +143,12 @@ void Carry(const CommandTarget& target, const CommandRequest& request) {
 
 void RunCommand(const CommandTarget& target, const CommandRequest& request) {
     PlayClick(InfoOf(request.command).click);
-    RunGuarded([&] { Carry(target, request); });
+    RunGuarded([&] {
+        if (EndsContactsStep(request.command)) {
+            EndContactsStep(target.overlay);
+        }
+        Carry(target, request);
+    });
     // The faces show the tool and the colour; a command may have changed
     // either, and a stale face would lie.
     ShowToolbarState(target.toolbar);

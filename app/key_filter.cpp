@@ -2,6 +2,7 @@
 
 #include "state/app_state.h"
 #include "app/keys.h"
+#include "overlay/forward_key.h"
 #include "overlay/pass_through.h"
 #include "state/run_command.h"
 
@@ -58,6 +59,8 @@ bool FilterKey(const MSG& message, HWND overlay) {
     if (const KeyBinding* key = DecodeKey(press)) {
         CommandRequest request = {key->command, key->colourIndex};
         request.repeat = press.repeat;
+        request.virtualKey = press.virtualKey;
+        request.keyLParam = static_cast<uint32_t>(message.lParam);
         RunCommand({overlay, gApp.toolbar}, request);
     }
     return KeepsKey(press);
@@ -69,6 +72,11 @@ bool FilterKey(const MSG& message, HWND overlay) {
 LRESULT CALLBACK FilterDialogMessage(int code, WPARAM wParam, LPARAM lParam) {
     if (code == MSGF_DIALOGBOX && lParam) {
         const MSG& message = *reinterpret_cast<const MSG*>(lParam);
+        // The release of a page key sent on to the program beneath follows
+        // it there; here it does nothing.
+        if (message.message == WM_KEYUP && gApp.keySentTo) {
+            ForwardKeyRelease(message.wParam, message.lParam);
+        }
         // Every mouse move passes here: only keys look for the windows.
         bool tab = IsTabKeyMessage(message);
         HWND overlay = tab || IsKeyPress(message) ? OverlayTakingKeysOf(message.hwnd) : nullptr;

@@ -59,6 +59,7 @@ constexpr auto kKeys = std::to_array<KeyBinding>({
     {'Y', Held::Yes, Held::No, Command::Redo, 0, true, KeyWindow::Both, "Ctrl+Y"},
     {'Z', Held::Yes, Held::Yes, Command::Redo, 0, true, KeyWindow::Both, "Ctrl+Shift+Z"},
     {'X', Held::No, Held::Either, Command::Eraser, 0, false, KeyWindow::Both, "X"},
+    {'L', Held::No, Held::Either, Command::Laser, 0, false, KeyWindow::Both, "L"},
     {'W', Held::No, Held::Either, Command::WhiteBoard, 0, false, KeyWindow::Both, "W"},
     {'K', Held::No, Held::Either, Command::BlackBoard, 0, false, KeyWindow::Both, "K"},
     {'E', Held::No, Held::Either, Command::EraseAll, 0, false, KeyWindow::Both, "E"},

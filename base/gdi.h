@@ -44,6 +44,9 @@ struct GraphicsTraits {
 struct PenTraits {
     static void Release(Gdiplus::GpPen* pen) { gdip::GdipDeletePen(pen); }
 };
+struct GdiplusBrushTraits {
+    static void Release(Gdiplus::GpBrush* brush) { gdip::GdipDeleteBrush(brush); }
+};
 struct PathTraits {
     static void Release(Gdiplus::GpPath* path) { gdip::GdipDeletePath(path); }
 };
@@ -59,6 +62,7 @@ using OwnedGraphics = Owned<Gdiplus::GpGraphics*, GraphicsTraits>;
 using OwnedPen = Owned<Gdiplus::GpPen*, PenTraits>;
 using OwnedImage = Owned<Gdiplus::GpImage*, ImageTraits>;
 using OwnedPath = Owned<Gdiplus::GpPath*, PathTraits>;
+using OwnedFill = Owned<Gdiplus::GpBrush*, GdiplusBrushTraits>;
 
 // A device context from GetDC or GetWindowDC, handed back with ReleaseDC.
 class WindowDc {

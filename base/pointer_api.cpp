@@ -21,5 +21,10 @@ PointerApi ResolvePointerApi() {
     Look(user32, "RegisterTouchWindow", api.registerTouchWindow);
     Look(user32, "GetTouchInputInfo", api.getTouchInputInfo);
     Look(user32, "CloseTouchInputHandle", api.closeTouchInputHandle);
+    Look(user32, "GetPointerInfoHistory", api.getPointerInfoHistory);
+    Look(user32, "GetPointerTouchInfoHistory", api.getPointerTouchInfoHistory);
+    Look(user32, "GetPointerPenInfoHistory", api.getPointerPenInfoHistory);
+    Look(user32, "GetUnpredictedMessagePos", api.getUnpredictedMessagePos);
+    Look(user32, "PeekMessageW", api.peekMessage);
     return api;
 }

@@ -21,6 +21,18 @@ struct PointerApi {
     BOOL(WINAPI* registerTouchWindow)(HWND window, ULONG flags);
     BOOL(WINAPI* getTouchInputInfo)(HTOUCHINPUT input, UINT count, TOUCHINPUT* inputs, int size);
     BOOL(WINAPI* closeTouchInputHandle)(HTOUCHINPUT input);
+    // The points a move merged, newest first; `entries` holds the room
+    // given and comes back as the count the platform holds.
+    BOOL(WINAPI* getPointerInfoHistory)(UINT32 pointerId, UINT32* entries, tagPOINTER_INFO* info);
+    BOOL(WINAPI* getPointerTouchInfoHistory)
+    (UINT32 pointerId, UINT32* entries, tagPOINTER_TOUCH_INFO* info);
+    BOOL(WINAPI* getPointerPenInfoHistory)
+    (UINT32 pointerId, UINT32* entries, tagPOINTER_PEN_INFO* info);
+    // Where the message last taken from the queue really was, before the
+    // platform's prediction moved it.
+    DWORD(WINAPI* getUnpredictedMessagePos)();
+    // The queue's look at what waits: always there, and a test's to replace.
+    BOOL(WINAPI* peekMessage)(MSG* message, HWND window, UINT first, UINT last, UINT remove);
 };
 
 // Each entry is null where user32 lacks the function.

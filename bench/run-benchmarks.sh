@@ -9,16 +9,17 @@
 # spaces) runs only those. Every program's figures are followed by the load
 # average of the machine before and after it (/proc/loadavg).
 # The eraser, the boards and the clipboard: BENCH_ONLY="eraser view clipboard".
-# Touch (ten contacts' frame, a palm's erase step): BENCH_ONLY="touch".
+# Touch (ten contacts' frame, a palm's erase step, merged points): BENCH_ONLY="touch".
 # A lesson of 2,000 strokes brought back from its journal: BENCH_ONLY="lesson".
 # A page turn on the white board, and the memory of many pages: BENCH_ONLY="page".
+# The laser (a segment, the fade, and idle after a fade): BENCH_ONLY="laser".
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 sh "$top/tools/build.sh" > /dev/null
 bin="$top/build/win/bench"
 sizes=${BENCH_SIZES:-1024x768 1920x1080 3840x2160}
 runs=${BENCH_RUNS:-12}
-only=${BENCH_ONLY:-stroke shape undo capture ink startup idle eraser view clipboard touch lesson page}
+only=${BENCH_ONLY:-stroke shape undo capture ink startup idle eraser view clipboard touch lesson page laser}
 wanted() { case " $only " in *" $1 "*) return 0 ;; esac; return 1; }
 work=$(mktemp -d /tmp/zintora-bench-XXXXXX)
 export WINEPREFIX="$work/prefix" WINEARCH=win32 WINEDEBUG=-all LC_ALL=zh_CN.UTF-8 \
@@ -109,6 +110,7 @@ for size in $sizes; do
     if wanted touch; then run "$bin/touch_bench.exe" 200; fi
     if wanted lesson; then run "$bin/lesson_bench.exe" 2000 5; fi
     if wanted page; then run "$bin/page_bench.exe" 60 $(page_memory "$size"); fi
+    if wanted laser; then run "$bin/laser_bench.exe" 400; fi
 done
 
 if [ -z "${BENCH_SIZES:-}" ] && wanted capture; then
@@ -133,7 +135,9 @@ fi
 # utime + stime from /proc of the program's process and of this prefix's
 # wineserver, before and after.
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-if wanted idle; then
+# With "laser", a laser stroke is drawn and left to fade first: once it has
+# gone, no timer of its may be left.
+idle_run() {
     start_display 1024x768
     seconds=${IDLE_SECONDS:-60}
     wine "$top/build/win/Zintora.exe" > /dev/null 2>&1 &
@@ -161,16 +165,23 @@ if wanted idle; then
         [ "$X,$Y" != "$rest" ] && break
         sleep 0.1
     done
+    if [ "$1" = laser ]; then
+        xdotool mousemove 300 300 click 1 sleep 0.3 key l sleep 0.3 \
+            mousedown 1 mousemove 320 320 sleep 0.05 mousemove 400 360 sleep 0.05 mouseup 1
+        sleep 3
+    fi
     sleep 2
     hz=$(getconf CLK_TCK)
     app0=$(ticks "$app") server0=$(ticks "$server")
     sleep "$seconds"
     app1=$(ticks "$app") server1=$(ticks "$server")
-    echo "idle $seconds s, toolbar at $X,$Y (at rest $rest): program $((app1 - app0)) ticks, wineserver $((server1 - server0)) ticks, of $hz a second; load $(load)" |
+    echo "idle $seconds s${1:+ after the laser faded}, toolbar at $X,$Y (at rest $rest): program $((app1 - app0)) ticks, wineserver $((server1 - server0)) ticks, of $hz a second; load $(load)" |
         tee -a "$work/figures"
     kill "$app" 2> /dev/null || true
     wait "$app" 2> /dev/null || true
-fi
+}
+if wanted idle; then idle_run ""; fi
+if wanted laser; then idle_run laser; fi
 
 echo "== summary (median ms; ratio = program / floor; load $(load))"
 cat "$work/figures"

@@ -5,7 +5,11 @@
 //   segments and one bare layered update of the part all ten changed;
 // - a palm's erase step (a contact too broad for a finger moving one
 //   segment), against the eraser's floor: the same pixel rule on the same
-//   segment and the bare update of the part it changed.
+//   segment and the bare update of the part it changed;
+// - a frame of pointer messages in which ten contacts each bring four
+//   points merged while the program was busy, against the same forty GDI+
+//   segments and one bare layered update for each message, of the part its
+//   contact changed.
 // What lies between is the program's own: the tracker, the history's
 // bookkeeping, the checks.
 #include <windows.h>
@@ -29,6 +33,8 @@
 namespace {
 
 constexpr int kContacts = 10;
+// The points a pointer message brings, its own among them.
+constexpr int kMerged = 4;
 // Wider than any palm threshold at the DPIs the bench runs at.
 constexpr int kPalmSide = 400;
 
@@ -74,6 +80,39 @@ void SendFrame(HWND window) {
     OnOverlayTouch(window, MAKEWPARAM(gInputs.size(), 0), 0);
 }
 
+// The points of each pointer's next message, oldest first.
+std::vector<std::vector<POINT>> gPointerPoints;
+
+POINTER_TOUCH_INFO TouchInfo(UINT32 id, POINT at) {
+    POINTER_TOUCH_INFO touch = {};
+    touch.pointerInfo.pointerType = PT_TOUCH;
+    touch.pointerInfo.pointerId = id;
+    touch.pointerInfo.ptPixelLocation = at;
+    touch.pointerInfo.ptPixelLocationRaw = at;
+    touch.pointerInfo.dwTime = 1;
+    touch.pointerInfo.historyCount = UINT32(gPointerPoints[id].size());
+    return touch;
+}
+
+BOOL WINAPI BenchTouchInfo(UINT32 id, POINTER_TOUCH_INFO* touch) {
+    *touch = TouchInfo(id, gPointerPoints[id].back());
+    return TRUE;
+}
+
+BOOL WINAPI BenchTouchInfoHistory(UINT32 id, UINT32* entries, POINTER_TOUCH_INFO* touch) {
+    const std::vector<POINT>& points = gPointerPoints[id];
+    UINT32 room = *entries;
+    *entries = UINT32(points.size());
+    for (UINT32 i = 0; i < room && i < points.size(); ++i) {
+        touch[i] = TouchInfo(id, points[points.size() - 1 - i]);
+    }
+    return TRUE;
+}
+
+WPARAM PointerWParam(UINT32 id, WORD flags) {
+    return MAKEWPARAM(id, flags);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,7 +126,9 @@ int main(int argc, char** argv) {
         std::printf("UpdateLayeredWindowIndirect is missing: nothing to compare\n");
         return 1;
     }
+    // The program's own look at the queue, as it runs.
     gApp.pointerApi = {};
+    gApp.pointerApi.peekMessage = ResolvePointerApi().peekMessage;
     gApp.pointerApi.getTouchInputInfo = BenchTouchInputInfo;
     gApp.pointerApi.closeTouchInputHandle = BenchCloseTouchInput;
     gApp.touchPath = true;
@@ -172,8 +213,65 @@ int main(int argc, char** argv) {
     SendFrame(window);
     PrintFigure("palm erase step", program, floor);
     PrintLoad("palm erase step");
-    std::printf("%-16s %4dx%-4d  %d contacts, %d frames; palm %d px across\n", "touch", width,
-                height, kContacts, frames, kPalmSide);
+
+    // Ten contacts land as pointers, then each message of each brings four
+    // points, a frame all ten messages.
+    program.clear();
+    floor.clear();
+    gApp.pointerApi.getPointerTouchInfo = BenchTouchInfo;
+    gApp.pointerApi.getPointerTouchInfoHistory = BenchTouchInfoHistory;
+    gPointerPoints.assign(kContacts + 1, {});
+    constexpr WORD kDown =
+        POINTER_MESSAGE_FLAG_NEW | POINTER_MESSAGE_FLAG_INRANGE | POINTER_MESSAGE_FLAG_INCONTACT;
+    constexpr WORD kMove = POINTER_MESSAGE_FLAG_INRANGE | POINTER_MESSAGE_FLAG_INCONTACT;
+    for (int k = 0; k < kContacts; ++k) {
+        POINT at = ContactPoint(k, 0, width, height);
+        gPointerPoints[k + 1] = {at};
+        OnOverlayPointerDown(window, PointerWParam(k + 1, kDown), MAKELPARAM(at.x, at.y));
+    }
+    for (int i = 1; i <= frames; ++i) {
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((turn == 0) == (i % 2 == 0)) {
+                double start = NowMs();
+                for (int k = 0; k < kContacts; ++k) {
+                    std::vector<POINT>& points = gPointerPoints[k + 1];
+                    points.clear();
+                    for (int m = 1; m <= kMerged; ++m) {
+                        points.push_back(ContactPoint(k, (i - 1) * kMerged + m, width, height));
+                    }
+                    OnOverlayPointerUpdate(window, PointerWParam(k + 1, kMove),
+                                           MAKELPARAM(points.back().x, points.back().y));
+                }
+                program.push_back(NowMs() - start);
+            } else {
+                double start = NowMs();
+                for (int k = 0; k < kContacts; ++k) {
+                    CanvasRect dirty = {};
+                    for (int m = 1; m <= kMerged; ++m) {
+                        POINT from = ContactPoint(k, (i - 1) * kMerged + m - 1, width, height);
+                        POINT to = ContactPoint(k, (i - 1) * kMerged + m, width, height);
+                        FloorDrawLine(to, from, pen.argb, pen.width);
+                        dirty = UnionRect(dirty, SegmentDirtyRect({to.x, to.y}, {from.x, from.y},
+                                                                  pen.width, width, height));
+                    }
+                    RECT rect = {dirty.left, dirty.top, dirty.right, dirty.bottom};
+                    TimedIndirectPresent(window, nullptr, &rect);
+                }
+                floor.push_back(NowMs() - start);
+            }
+        }
+        PumpMessages();
+    }
+    for (int k = 0; k < kContacts; ++k) {
+        POINT at = ContactPoint(k, frames * kMerged, width, height);
+        gPointerPoints[k + 1] = {at};
+        OnOverlayPointerUp(window, PointerWParam(k + 1, POINTER_MESSAGE_FLAG_INRANGE),
+                           MAKELPARAM(at.x, at.y));
+    }
+    PrintFigure("coalesced frame", program, floor);
+    PrintLoad("coalesced frame");
+    std::printf("%-16s %4dx%-4d  %d contacts, %d frames; palm %d px across; %d points a message\n",
+                "touch", width, height, kContacts, frames, kPalmSide, kMerged);
     std::fflush(stdout);
     DestroyWindow(window);
     ReleaseCanvas(gApp.canvas);

@@ -2,10 +2,12 @@
 
 #include "state/app_state.h"
 #include "capture/encoder_match.h"
+#include "state/window_messages.h"
 
 namespace {
 
 constexpr DWORD kCopyWithLayeredWindows = SRCCOPY | CAPTUREBLT;  // 0x40CC0020
+constexpr DWORD kCopyBeneathLayeredWindows = SRCCOPY;
 
 struct PlatformEncoderList {
     void GetSize(unsigned& count, unsigned& bytes) {
@@ -51,6 +53,9 @@ ScreenCopy::ScreenCopy()
 // The page number is there for a moment only, and never in a picture: it
 // stays hidden after the grab.
 HiddenForGrab::HiddenForGrab(HWND window) : window_(window) {
+    if (gApp.laser.shownOn) {
+        SendMessageA(gApp.laser.shownOn, kLeaveLaserOut, 0, 0);
+    }
     if (window_) {
         ShowWindow(window_, SW_HIDE);
     }
@@ -95,4 +100,31 @@ void GrabScreenToJpeg(const WCHAR* path, int width, int height, ULONG quality) {
     if (FindEncoderClsid(L"image/jpeg", &jpeg) >= 0) {
         gdip::GdipSaveImageToFile(target, path, &jpeg, &parameters);
     }
+}
+
+BeneathPicture PictureBeneathLayered(std::span<const CanvasRect> ours) {
+    WindowDc screen(nullptr, true);
+    int width = GetDeviceCaps(screen, HORZRES);
+    int height = GetDeviceCaps(screen, VERTRES);
+    BITMAPINFO format = {};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = width;
+    format.bmiHeader.biHeight = -height;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    OwnedBitmap pixels(CreateDIBSection(screen, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!pixels || !bits) {
+        return {};
+    }
+    {
+        OwnedMemoryDc memory(CreateCompatibleDC(screen));
+        SelectedObject selected(memory, pixels);
+        if (!BitBlt(memory, 0, 0, width, height, screen, 0, 0, kCopyBeneathLayeredWindows)) {
+            return {};
+        }
+    }
+    GdiFlush();
+    return ShrinkScreen(static_cast<const uint32_t*>(bits), width, height, width, ours);
 }

@@ -4,7 +4,10 @@
 #include <windows.h>
 #include <gdiplus.h>
 
+#include <span>
+
 #include "base/gdi.h"
+#include "drawing/beneath.h"
 
 // What the primary screen shows at the moment the object is made, layered
 // windows included and the cursor not, in a bitmap of the screen's own
@@ -29,9 +32,10 @@ private:
 };
 
 // Hides the given window, if any, for a grab and shows it again after it,
-// whatever path the grab takes; the page number too, for good. Under
-// desktop composition a hide, or a stroke segment just presented, reaches
-// the screen with the next composed frame, so it waits for that frame: the
+// whatever path the grab takes; the page number too, and the laser's ink
+// for good, as neither is ever part of a capture. Under desktop
+// composition a hide, or a stroke segment just presented, reaches the
+// screen with the next composed frame, so it waits for that frame: the
 // grab copies what is shown, not what was.
 class HiddenForGrab {
 public:
@@ -55,3 +59,10 @@ int FindEncoderClsid(const WCHAR* mimeType, CLSID* clsid);
 // The one-parameter block that asks the encoder for the given quality. It
 // points at *quality, which must outlive it.
 Gdiplus::EncoderParameters QualityParameters(ULONG* quality);
+
+// What the primary screen shows beneath its layered windows, the overlay
+// and its ink among them, shrunk at once so that no copy of the screen
+// outlives the call; `ours` are our other windows' rectangles in it. On
+// Windows a grab without CAPTUREBLT leaves layered windows out. An empty
+// picture where the screen could not be read.
+BeneathPicture PictureBeneathLayered(std::span<const CanvasRect> ours);

@@ -25,3 +25,10 @@ constexpr uint32_t Premultiplied(uint32_t argb) {
 // apart. Stretched over any canvas, such a picture gives that pixel
 // everywhere, so a fill can take the place of the stretch.
 std::optional<uint32_t> UniformPixel(const uint32_t* argb, int width, int height, int stride);
+
+// Lays `over` at the given strength (0 to 255) on `under`, both
+// premultiplied, into `out`, for the pixels of columns [left, right) in
+// rows [top, bottom); all three hold rows `stride` pixels apart. A pixel of
+// `over` that is transparent gives `under`'s exactly.
+void ComposeOver(const uint32_t* under, const uint32_t* over, uint32_t* out, int stride, int left,
+                 int top, int right, int bottom, uint8_t strength);

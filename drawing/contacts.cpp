@@ -10,14 +10,18 @@ int LongerSide(const ContactSize& size) {
     return std::max(size.width, size.height);
 }
 
+// With palms turned off, not even the platform's word makes one.
 bool IsPalm(const Contact& contact, const ContactTool& tool) {
-    return contact.kind == PointerKind::Touch && tool.palmThreshold > 0 && contact.size &&
-           LongerSide(*contact.size) >= tool.palmThreshold;
+    if (contact.kind != PointerKind::Touch || tool.palmThreshold <= 0) {
+        return false;
+    }
+    return contact.palm || (contact.size && LongerSide(*contact.size) >= tool.palmThreshold);
 }
 
-// A palm rubs out a disc as large as it lies, never less than the tip.
+// A palm rubs out a disc as large as it lies, or where the platform tells
+// no size, as large as a palm is taken to be; never less than the tip.
 int PalmDisc(const Contact& contact, const ContactTool& tool) {
-    return std::max(contact.size ? LongerSide(*contact.size) : 0, tool.eraserTip);
+    return std::max(contact.size ? LongerSide(*contact.size) : tool.palmThreshold, tool.eraserTip);
 }
 
 bool Same(CanvasPoint a, CanvasPoint b) {
@@ -46,8 +50,43 @@ bool ContactTracker::Tracks(uint32_t id) const {
                        [id](const Tracked& t) { return t.id == id; });
 }
 
+bool ContactTracker::InStep(uint32_t id) const {
+    return std::any_of(tracked_.begin(), tracked_.end(),
+                       [id](const Tracked& t) { return t.id == id && t.role != Role::Ended; });
+}
+
+bool ContactTracker::AnyInStep() const {
+    return std::any_of(tracked_.begin(), tracked_.end(),
+                       [](const Tracked& t) { return t.role != Role::Ended; });
+}
+
 void ContactTracker::Reset() {
     tracked_.clear();
+    stepOpen_ = false;
+}
+
+std::vector<InkEvent> ContactTracker::EndStep() {
+    std::vector<InkEvent> events;
+    for (Tracked& tracked : tracked_) {
+        if (tracked.role != Role::Silent && tracked.role != Role::Ended) {
+            events.push_back({InkEventKind::Release, tracked.id});
+        }
+        tracked.role = Role::Ended;
+    }
+    if (stepOpen_) {
+        events.push_back({InkEventKind::CloseStep});
+        stepOpen_ = false;
+    }
+    return events;
+}
+
+void ContactTracker::Lift(uint32_t timeMs, const Tracked& tracked, std::vector<InkEvent>& events) {
+    if (tracked.role == Role::Palm) {
+        lifted_.push_back({tracked.last, tracked.disc, timeMs});
+    }
+    if (tracked.role != Role::Silent && tracked.role != Role::Ended) {
+        events.push_back({InkEventKind::Release, tracked.id});
+    }
 }
 
 bool ContactTracker::FromLiftingHand(uint32_t timeMs, CanvasPoint at) const {
@@ -110,6 +149,7 @@ void ContactTracker::Move(Tracked& tracked, const Contact& contact, const Contac
             }
             break;
         case Role::Silent:
+        case Role::Ended:
             break;
     }
     tracked.last = contact.at;
@@ -123,22 +163,34 @@ std::vector<InkEvent> ContactTracker::Frame(uint32_t timeMs, const std::vector<C
                                      return timeMs - palm.timeMs > kLiftingHandMs;
                                  }),
                   lifted_.end());
-    bool wasDown = !tracked_.empty();
-    bool opened = false;
     for (const Contact& contact : contacts) {
         auto found = std::find_if(tracked_.begin(), tracked_.end(),
                                   [&](const Tracked& t) { return t.id == contact.id; });
+        // An id that lands again lifted unseen where it was last seen: the
+        // new stroke draws no line from there.
+        if (found != tracked_.end() && contact.lands && !contact.up && !contact.cancelled) {
+            Tracked gone = *found;
+            tracked_.erase(found);
+            Lift(timeMs, gone, events);
+            found = tracked_.end();
+        }
         if (found == tracked_.end()) {
             // A lift or a cancel of a contact never seen landing has made
             // nothing to take back or count.
             if (contact.up || contact.cancelled) {
                 continue;
             }
-            if (!wasDown && !opened) {
+            if (!stepOpen_) {
                 events.push_back({InkEventKind::OpenStep});
-                opened = true;
+                stepOpen_ = true;
             }
             Land(timeMs, contact, tool, events);
+            continue;
+        }
+        if (found->role == Role::Ended) {
+            if (contact.up || contact.cancelled) {
+                tracked_.erase(found);
+            }
             continue;
         }
         if (contact.cancelled) {
@@ -152,16 +204,13 @@ std::vector<InkEvent> ContactTracker::Frame(uint32_t timeMs, const std::vector<C
         if (!contact.up) {
             continue;
         }
-        if (found->role == Role::Palm) {
-            lifted_.push_back({contact.at, found->disc, timeMs});
-        }
-        if (found->role != Role::Silent) {
-            events.push_back({InkEventKind::Release, contact.id});
-        }
+        Tracked gone = *found;
         tracked_.erase(found);
+        Lift(timeMs, gone, events);
     }
-    if ((wasDown || opened) && tracked_.empty()) {
+    if (stepOpen_ && !AnyInStep()) {
         events.push_back({InkEventKind::CloseStep});
+        stepOpen_ = false;
     }
     return events;
 }

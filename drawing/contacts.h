@@ -35,6 +35,11 @@ struct Contact {
     bool cancelled = false;
     // The contact lifted at `at`.
     bool up = false;
+    // The platform says the contact lands now: a contact followed under the
+    // same id ended unseen, and this one is a new stroke.
+    bool lands = false;
+    // The platform itself says the contact is a palm, whatever its size.
+    bool palm = false;
 };
 
 // What the contacts draw with, already scaled for the screen's DPI.
@@ -43,8 +48,9 @@ struct ContactTool {
     // The current tool is the eraser: every contact erases.
     bool eraser = false;
     int eraserTip = kEraserTipWidth;
-    // A touch whose longer side reaches this many pixels is a palm; 0 for
-    // none.
+    // A touch whose longer side reaches this many pixels is a palm, and a
+    // palm the platform names without a size rubs out a disc this wide; 0
+    // for no palms at all.
     int palmThreshold = 0;
 };
 
@@ -58,9 +64,10 @@ enum class InkEventKind : uint8_t {
     Erase,
     // Everything `contact` made in this step is to be taken back.
     TakeBack,
-    // `contact` lifted after drawing or erasing: a stroke to count.
+    // `contact` lifted, or its step was ended, after drawing or erasing: a
+    // stroke to count.
     Release,
-    // The last contact lifted: the step ends.
+    // The last contact of the step lifted, or the step was ended: it ends.
     CloseStep,
 };
 
@@ -89,14 +96,24 @@ public:
 
     // Whether the contact is down and followed.
     bool Tracks(uint32_t id) const;
-    size_t Down() const { return tracked_.size(); }
+    // Whether the contact is down and still draws, erases or is silenced
+    // within the open step: its next frame may change the canvas.
+    bool InStep(uint32_t id) const;
+    bool StepOpen() const { return stepOpen_; }
+
+    // Ends the open step where it stands, as a command does before it
+    // changes the canvas or the tool: every contact down draws nothing more
+    // until it lifts, and one landing after starts a new step. The events
+    // count the strokes so ended and close the step.
+    std::vector<InkEvent> EndStep();
 
     // Forgets every contact without an event, as when the overlay lost them
     // all at once and the step was ended elsewhere.
     void Reset();
 
 private:
-    enum class Role : uint8_t { Ink, Eraser, Palm, Silent };
+    // Ended: down still, but its step was ended under it.
+    enum class Role : uint8_t { Ink, Eraser, Palm, Silent, Ended };
 
     struct Tracked {
         uint32_t id;
@@ -116,7 +133,10 @@ private:
     void Move(Tracked& tracked, const Contact& contact, const ContactTool& tool,
               std::vector<InkEvent>& events);
     bool FromLiftingHand(uint32_t timeMs, CanvasPoint at) const;
+    void Lift(uint32_t timeMs, const Tracked& tracked, std::vector<InkEvent>& events);
+    bool AnyInStep() const;
 
     std::vector<Tracked> tracked_;
     std::vector<LiftedPalm> lifted_;
+    bool stepOpen_ = false;
 };

@@ -72,6 +72,14 @@ PageTurn PageSet::Add(PixelView canvas, ActionPainter& painter, size_t keptElsew
     return refused;
 }
 
+bool PageSet::ShowPage(PixelView canvas, ActionPainter& painter, size_t index) {
+    if (index == shown_ || index >= pages_.size()) {
+        return false;
+    }
+    TurnTo(canvas, painter, index);
+    return true;
+}
+
 size_t PageSet::KeptBytes() const {
     size_t bytes = 0;
     for (const History& page : pages_) {

@@ -78,6 +78,11 @@ public:
     // size, starts afresh at its next action.
     PageTurn Previous(PixelView canvas, ActionPainter& painter);
 
+    // Page `index` (from 0) shows, as a page found again by what lies
+    // beneath it; false, with nothing changed, where it shows already or
+    // there is none. Throws as Previous does.
+    bool ShowPage(PixelView canvas, ActionPainter& painter, size_t index);
+
     // What the stowed pages hold, the shown one too while the set is aside.
     size_t KeptBytes() const;
 

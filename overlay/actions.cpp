@@ -71,6 +71,16 @@ bool Guarded(Step step) {
     return gApp.canvas.bits && RunGuarded(step, DropHistory);
 }
 
+// A window beneath as the journal names it: a handle of the 32-bit
+// platform, and its process above it.
+uint64_t JournalKeyOf(const WindowKey& window) {
+    return uint64_t(window.process) << 32 | uint32_t(window.handle);
+}
+
+WindowKey WindowKeyOf(uint64_t key) {
+    return {uint32_t(key), uint32_t(key >> 32)};
+}
+
 bool Journaling() {
     return gApp.journal.on && !gApp.journal.replaying;
 }
@@ -284,18 +294,18 @@ PageTurn TurnPageAsAction(PageRequest request) {
         CloseJournaled(painter);
         switch (request) {
             case PageRequest::Next:
-                turn = gApp.pages.Next(CanvasView(), painter);
+                turn = gApp.pages.Next(CanvasView(), painter, gApp.windowPages.KeptBytes());
                 break;
             case PageRequest::NextThere:
                 turn = gApp.pages.Shown().ShownIndex() + 1 < gApp.pages.Shown().Count()
-                           ? gApp.pages.Next(CanvasView(), painter)
+                           ? gApp.pages.Next(CanvasView(), painter, gApp.windowPages.KeptBytes())
                            : PageTurn::AtLast;
                 break;
             case PageRequest::Previous:
                 turn = gApp.pages.Previous(CanvasView(), painter);
                 break;
             case PageRequest::New:
-                turn = gApp.pages.Add(CanvasView(), painter);
+                turn = gApp.pages.Add(CanvasView(), painter, gApp.windowPages.KeptBytes());
                 break;
         }
     });
@@ -305,6 +315,40 @@ PageTurn TurnPageAsAction(PageRequest request) {
         FlushJournalSoon();
     }
     return turn;
+}
+
+bool FollowWindowAsAction(const WindowKey& window) {
+    gApp.drawing = false;
+    CanvasPainter painter;
+    bool changed = false;
+    if (gApp.canvas.bits) {
+        RunGuarded([&] {
+            CloseJournaled(painter);
+            changed = gApp.windowPages.Follow(gApp.pages, CanvasView(), painter, window);
+        });
+    }
+    if (changed) {
+        Journal(WindowRecord(JournalKeyOf(window)));
+        FlushJournalSoon();
+    }
+    return changed;
+}
+
+bool ShowPageAsAction(size_t index) {
+    gApp.drawing = false;
+    CanvasPainter painter;
+    bool shown = false;
+    if (gApp.canvas.bits) {
+        RunGuarded([&] {
+            CloseJournaled(painter);
+            shown = gApp.pages.Shown().ShowPage(CanvasView(), painter, index);
+        });
+    }
+    if (shown) {
+        Journal(PageRecord(RecordKind::PageTurn, static_cast<uint32_t>(index)));
+        FlushJournalSoon();
+    }
+    return shown;
 }
 
 void EraseAllAsAction() {
@@ -400,11 +444,16 @@ void ReplayLesson(const JournalFound& lesson) {
     if (!whole) {
         for (const JournalRecord& record : lesson.records) {
             Guarded([&] {
-                if (!ReplayRecord(record, gApp.pages, CanvasView(), painter) &&
-                    record.kind == RecordKind::Grow) {
+                if (ReplayRecord(record, gApp.pages, CanvasView(), painter)) {
+                    return;
+                }
+                if (record.kind == RecordKind::Grow) {
                     growTo(record.width, record.height);
                     lessonWidth = std::max(lessonWidth, record.width);
                     lessonHeight = std::max(lessonHeight, record.height);
+                } else if (record.kind == RecordKind::DesktopWindow) {
+                    gApp.windowPages.Follow(gApp.pages, CanvasView(), painter,
+                                            WindowKeyOf(record.window));
                 }
             });
         }
@@ -442,6 +491,7 @@ void BringBackLastLesson(HWND overlay) {
     }
     gApp.backdropUnchecked = false;
     gApp.pages = ViewPages();
+    gApp.windowPages = WindowPages();
     FillWithBackdropColour(gApp.canvas);
     ReplayLesson(*found);
     if (!IsWindowVisible(overlay)) {

@@ -11,6 +11,7 @@
 #include "drawing/tools.h"
 #include "drawing/background.h"
 #include "drawing/pages.h"
+#include "drawing/window_pages.h"
 #include "drawing/dirty_rect.h"
 #include "drawing/shapes.h"
 #include "settings/journal_file.h"
@@ -64,6 +65,15 @@ enum class PageRequest : uint8_t { Next, NextThere, Previous, New };
 // Turns the shown view's pages as asked; an open stroke ends first. The
 // canvas then holds the page shown, for the caller to present.
 PageTurn TurnPageAsAction(PageRequest request);
+
+// The desktop view's pages become those of `window`, the window beneath;
+// true where other pages came onto the canvas, for the caller to present.
+// An open stroke ends first. Where memory runs out nothing changes.
+bool FollowWindowAsAction(const WindowKey& window);
+
+// Page `index` of the shown view shows; true where it came onto the canvas,
+// for the caller to present. An open stroke ends first.
+bool ShowPageAsAction(size_t index);
 
 // Take back the last action, or do again the last one taken back, ending an
 // open stroke first, and show the result on the overlay at once. A hidden

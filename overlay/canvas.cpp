@@ -6,6 +6,7 @@
 
 #include "base/gdi.h"
 #include "drawing/canvas_pixels.h"
+#include "overlay/laser.h"
 #include "res/resource.h"
 
 Canvas CreateCanvas(int width, int height) {
@@ -194,9 +195,10 @@ void PresentCanvas(HWND overlay) {
     SIZE size = PresentedSize();
     POINT origin = {0, 0};
     POINT source = {0, 0};
+    HDC picture = PresentSourceFor({0, 0, size.cx, size.cy});
     WindowDc dc(overlay);
-    gApp.updateLayeredWindow(overlay, dc, &origin, &size, gApp.canvas.dc, &source, 0,
-                             &gApp.overlayBlend, ULW_ALPHA);
+    gApp.updateLayeredWindow(overlay, dc, &origin, &size, picture, &source, 0, &gApp.overlayBlend,
+                             ULW_ALPHA);
 }
 
 void PresentCanvasRect(HWND overlay, const CanvasRect& dirty) {
@@ -231,7 +233,7 @@ void PresentCanvasRect(HWND overlay, const CanvasRect& dirty) {
     info.cbSize = sizeof info;
     info.pptDst = &origin;
     info.psize = &size;
-    info.hdcSrc = gApp.canvas.dc;
+    info.hdcSrc = PresentSourceFor(part);
     info.pptSrc = &source;
     info.pblend = &gApp.overlayBlend;
     info.dwFlags = ULW_ALPHA;

@@ -3,6 +3,7 @@
 #include "state/app_state.h"
 #include "capture/capture.h"
 #include "overlay/canvas.h"
+#include "overlay/laser.h"
 #include "overlay/pass_through.h"
 #include "overlay/actions.h"
 #include "overlay/page_number.h"
@@ -42,6 +43,10 @@ bool EraserIsTool() {
     return gApp.toolMode == ToolMode::Eraser;
 }
 
+bool LaserIsTool() {
+    return gApp.toolMode == ToolMode::Laser;
+}
+
 std::optional<Board> ShownBoard() {
     switch (gApp.pages.View()) {
         case BoardView::WhiteBoard:
@@ -60,9 +65,49 @@ void ToggleEraser(HWND overlay) {
         gApp.toolMode = gApp.toolBeforeEraser;
     } else {
         EndPassThrough(overlay);
-        gApp.toolBeforeEraser = gApp.toolMode;
+        if (!LaserIsTool()) {
+            gApp.toolBeforeEraser = gApp.toolMode;
+        }
         gApp.toolMode = ToolMode::Eraser;
     }
+}
+
+// As the eraser: the tool it replaced is kept through either of them.
+void ToggleLaser(HWND overlay) {
+    ShowHiddenOverlay(overlay);
+    if (LaserIsTool()) {
+        gApp.toolMode = gApp.toolBeforeEraser;
+    } else {
+        EndPassThrough(overlay);
+        if (!EraserIsTool()) {
+            gApp.toolBeforeEraser = gApp.toolMode;
+        }
+        gApp.toolMode = ToolMode::Laser;
+    }
+}
+
+// The key came from another program's window, so the system lets us take
+// the foreground: drawing comes back in front of it.
+void SwitchDrawingAndDesktop(HWND overlay) {
+    if (IsWindowVisible(overlay) && !PassThroughIsOn()) {
+        if (std::optional<Board> board = ShownBoard()) {
+            SwitchBoard(overlay, *board);
+        }
+        SetPassThrough(overlay, true);
+        return;
+    }
+    if (!IsWindowVisible(overlay)) {
+        ShowWindow(overlay, SW_SHOW);
+    }
+    if (PassThroughIsOn()) {
+        SetPassThrough(overlay, false);
+    }
+    SetWindowPos(overlay, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    if (gApp.toolbar) {
+        SetWindowPos(gApp.toolbar, HWND_TOPMOST, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    SetForegroundWindow(overlay);
 }
 
 // From the eraser it goes back without advancing: the face showed the
@@ -72,7 +117,7 @@ void NextToolOrShowOverlay(HWND overlay) {
         SetPassThrough(overlay, false);
     } else if (IsWindowVisible(overlay)) {
         gApp.toolMode =
-            gApp.toolMode == ToolMode::Eraser ? gApp.toolBeforeEraser : NextTool(gApp.toolMode);
+            EraserIsTool() || LaserIsTool() ? gApp.toolBeforeEraser : NextTool(gApp.toolMode);
     } else {
         ShowWindow(overlay, SW_SHOW);
     }
@@ -82,7 +127,9 @@ void NextToolOrShowOverlay(HWND overlay) {
 // come back, as they were left, for the overlay to hide: the clear acts on
 // the page shown only, and a board shown ends.
 void ClearAndHideOverlay(HWND overlay) {
+    LeaveLaserOut(overlay);
     CaptureBeforeInkGoes();
+    KeepWhatLiesBeneath(overlay);
     if (gApp.pages.View() == BoardView::Desktop) {
         ClearCanvasAsAction();
     } else {
@@ -96,14 +143,17 @@ void ClearAndHideOverlay(HWND overlay) {
 
 // One whole present: a board covers the screen.
 void SwitchBoard(HWND overlay, Board board) {
+    LeaveLaserOut(overlay);
     ShowHiddenOverlay(overlay);
     CaptureBeforeInkGoes();
     BoardView view = ViewAfterBoardKey(gApp.pages.View(), ViewOf(board));
     if (view != BoardView::Desktop) {
         EndPassThrough(overlay);
     }
+    KeepWhatLiesBeneath(overlay);
     if (ShowViewAsAction(view) == PageTurn::Turned) {
         PresentCanvas(overlay);
+        FollowSlidesBeneath(overlay);
     }
 }
 
@@ -116,11 +166,7 @@ void EraseAllOnOverlay(HWND overlay) {
 
 // Previous on the first page turns nothing, and the number says where the
 // user is.
-void TurnPage(HWND overlay, PageRequest request) {
+void TurnPage(HWND overlay, PageRequest request, const PageKey& key) {
     ShowHiddenOverlay(overlay);
-    PageTurn turn = TurnPageAsAction(request);
-    if (turn == PageTurn::Turned || turn == PageTurn::Added) {
-        PresentCanvas(overlay);
-    }
-    ShowPageNumber(overlay, PageRefusalText(turn));
+    TurnPageAndSlide(overlay, request, key);
 }

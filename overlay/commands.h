@@ -8,11 +8,14 @@
 #include <optional>
 
 #include "overlay/actions.h"
+#include "overlay/slides.h"
 
 enum class Board { White, Black };
 
-// What the menu shows as checked: the eraser is the tool; a board shows.
+// What the menu shows as checked: the eraser or the laser is the tool; a
+// board shows.
 bool EraserIsTool();
+bool LaserIsTool();
 std::optional<Board> ShownBoard();
 
 // The tool button: the next drawing tool. Where the pointer passes
@@ -29,6 +32,16 @@ void ClearAndHideOverlay(HWND overlay);
 // comes back.
 void ToggleEraser(HWND overlay);
 
+// L: the laser pen becomes the tool, or the drawing tool current before it
+// comes back.
+void ToggleLaser(HWND overlay);
+
+// The global key: from drawing, the pointer and the keys go to the
+// programs beneath with the ink kept, a board giving way to the desktop
+// view first; from there, or with the overlay hidden, drawing comes back
+// over whatever is in front.
+void SwitchDrawingAndDesktop(HWND overlay);
+
 // W and K: the board shows, or, when it already shows, the desktop view
 // comes back, each with its pages as they were left; no step to take back.
 void SwitchBoard(HWND overlay, Board board);
@@ -38,5 +51,6 @@ void EraseAllOnOverlay(HWND overlay);
 
 // The page keys and the menu's page items: the page turns, the canvas
 // shows it and its number shows for a moment; a refused page's reason
-// shows instead.
-void TurnPage(HWND overlay, PageRequest request);
+// shows instead. On the desktop view the key that asked (none from the
+// menu) then goes on to the window beneath (TurnPageAndSlide).
+void TurnPage(HWND overlay, PageRequest request, const PageKey& key = {});

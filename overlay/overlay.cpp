@@ -5,10 +5,13 @@
 #include "state/app_state.h"
 #include "base/gdi.h"
 #include "base/input_method.h"
+#include "capture/grab.h"
 #include "overlay/canvas.h"
 #include "overlay/eraser_cursor.h"
+#include "overlay/laser.h"
 #include "overlay/pen_input.h"
 #include "overlay/pointer_input.h"
+#include "overlay/slides.h"
 #include "overlay/strokes.h"
 #include "overlay/actions.h"
 #include "state/window_messages.h"
@@ -18,9 +21,12 @@ namespace {
 // Posted when the overlay first shows: the backdrop's picture is decoded
 // then, once the user already sees the overlay.
 constexpr UINT kCheckBackdrop = WM_APP + 1;
+// Posted when the overlay shows: once it is on the screen, the pages of
+// what lies beneath follow.
+constexpr UINT kFollowSlides = WM_APP + 2;
 // Posted when the overlay first shows where the journal was damaged: a
 // message box before it would hold the dialog's first show back.
-constexpr UINT kTellJournalDamage = WM_APP + 2;
+constexpr UINT kTellJournalDamage = WM_APP + 3;
 
 // Tells the shell that this window covering the whole monitor is no
 // full-screen program, so the taskbar stays above it.
@@ -69,6 +75,14 @@ INT_PTR OnShowWindow(HWND overlay, bool shown) {
     if (shown && !gApp.journal.damageMessage.empty()) {
         PostMessageA(overlay, kTellJournalDamage, 0, 0);
     }
+    if (shown) {
+        PostMessageA(overlay, kFollowSlides, 0, 0);
+    }
+    return 0;
+}
+
+INT_PTR OnFollowSlides(HWND overlay) {
+    FollowSlidesBeneath(overlay);
     return 0;
 }
 
@@ -104,6 +118,8 @@ INT_PTR OnCommand(HWND overlay, WORD command) {
 // it and keeps the rest. Where a larger canvas cannot be made, the old one
 // stays, with its history.
 INT_PTR OnDisplayChange(HWND overlay) {
+    LeaveLaserOut(overlay);
+    EndContactsStep(overlay);
     ResizeCanvasAndHistory(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     PresentCanvas(overlay);
     return 0;
@@ -129,6 +145,11 @@ INT_PTR OnDpiChanged(HWND overlay, int dpi) {
     return TRUE;
 }
 
+// Only the laser's fade runs a timer on the overlay.
+INT_PTR OnTimer(HWND overlay, UINT_PTR timer) {
+    return timer == kLaserTimer ? OnLaserTimer(overlay) : 0;
+}
+
 // Windows asks whether the session may end, and then ends it: what was
 // drawn reaches the disk, and the journal stays unmarked, so the next start
 // brings the lesson back.
@@ -152,6 +173,7 @@ INT_PTR OnDestroy(HWND overlay) {
     if (gApp.journal.on && !gApp.journal.sessionEnding) {
         EndJournal();
     }
+    LeaveLaserOut(overlay);
     RemovePropA(overlay, kNonRudeProperty);
     ReleaseTouchAndPenSettings(overlay);
     ReleaseCanvas(gApp.canvas);
@@ -173,6 +195,9 @@ bool PrepareOverlayWindow(HWND overlay) {
     gApp.overlayBlend = kOverlayBlend;
     gApp.updateLayeredWindow = ResolveUpdateLayeredWindow();
     gApp.updateLayeredWindowIndirect = ResolveUpdateLayeredWindowIndirect();
+    if (!gApp.pictureBeneath) {
+        gApp.pictureBeneath = PictureBeneathLayered;
+    }
     return gApp.updateLayeredWindow != nullptr;
 }
 
@@ -198,6 +223,8 @@ INT_PTR CALLBACK OverlayProc(HWND overlay, UINT message, WPARAM wParam, LPARAM l
             return OnShowWindow(overlay, wParam != 0);
         case kCheckBackdrop:
             return OnCheckBackdrop(overlay);
+        case kFollowSlides:
+            return OnFollowSlides(overlay);
         case kTellJournalDamage:
             TellJournalDamage(overlay);
             return 0;
@@ -232,6 +259,11 @@ INT_PTR CALLBACK OverlayProc(HWND overlay, UINT message, WPARAM wParam, LPARAM l
             return OnDpiChanged(overlay, LOWORD(wParam));
         case WM_TABLET_QUERYSYSTEMGESTURESTATUS:
             return AnswerGestureQuery(overlay);
+        case WM_TIMER:
+            return OnTimer(overlay, wParam);
+        case kLeaveLaserOut:
+            LeaveLaserOut(overlay);
+            return 0;
         case WM_DESTROY:
             return OnDestroy(overlay);
     }

@@ -1,6 +1,7 @@
 #include "overlay/pass_through.h"
 
 #include "overlay/program_beneath.h"
+#include "overlay/slides.h"
 #include "state/app_state.h"
 
 namespace {
@@ -42,8 +43,13 @@ void GiveKeysTo(HWND window) {
 // the pointer and its cursor belong to the window beneath. A click there
 // raises that window above every one that is not topmost, so the overlay
 // joins the topmost band meanwhile, or its ink would go behind the window
-// just clicked.
+// just clicked. A click there may also turn a slide: the page shown keeps
+// what lay beneath it, and when drawing comes back the page drawn over
+// what lies beneath then shows.
 void SetPassThrough(HWND overlay, bool on) {
+    if (on) {
+        KeepWhatLiesBeneath(overlay);
+    }
     HWND keys = on ? ProgramBeneath(overlay) : overlay;
     LONG exStyle = GetWindowLongA(overlay, GWL_EXSTYLE);
     SetWindowLongA(overlay, GWL_EXSTYLE,
@@ -59,6 +65,9 @@ void SetPassThrough(HWND overlay, bool on) {
         SetWindowPos(gApp.toolbar, HWND_TOPMOST, 0, 0, 0, 0, kOnlyBand);
     }
     gApp.passThrough = on;
+    if (!on) {
+        FollowSlidesBeneath(overlay);
+    }
     // Last: nothing after it may take the activation back.
     GiveKeysTo(keys);
 }

@@ -16,6 +16,7 @@ constexpr StrokePen StrokePenFor(ToolMode mode, int colourIndex, int dpi) {
 // Each drawing tool's cursor resource; the eraser's is made at run time for
 // the screen's DPI.
 constexpr int ToolCursorId(ToolMode mode) {
-    constexpr int kCursors[] = {IDC_PEN_CURSOR, IDC_PENCIL_CURSOR, IDC_BRUSH_CURSOR, 0};
+    constexpr int kCursors[] = {IDC_PEN_CURSOR, IDC_PENCIL_CURSOR, IDC_BRUSH_CURSOR, 0,
+                                IDC_PEN_CURSOR};
     return kCursors[static_cast<int>(mode) - 1];
 }

@@ -3,6 +3,7 @@
 #include "overlay/pointer_input.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "base/guarded.h"
@@ -10,6 +11,7 @@
 #include "drawing/contacts.h"
 #include "overlay/actions.h"
 #include "overlay/canvas.h"
+#include "overlay/laser.h"
 #include "overlay/pens.h"
 #include "overlay/shape_stroke.h"
 #include "settings/config.h"
@@ -32,6 +34,10 @@ constexpr long long kTenthMillimetresPerInch = 254;
 // WM_TOUCH beyond this many contacts in one message is read in part: no
 // panel reports as many.
 constexpr UINT kMostTouches = 64;
+
+// A move's merged points beyond this many are not read: the newest are, and
+// the oldest are left as a chord.
+constexpr UINT32 kMostMergedPoints = 64;
 
 // The threshold in pixels of a palm on `device`: the device's own scale
 // where the platform tells its size, else the screen's DPI. The setting is
@@ -75,11 +81,32 @@ POINT ToPoint(CanvasPoint point) {
     return {point.x, point.y};
 }
 
-// The contacts' changes reach the screen once the input of this moment is
+// Whether the next pointer message the overlay is to take may change what
+// its own contacts drew: one of a contact of the open step, or a WM_TOUCH,
+// which brings only the overlay's. A finger resting on the toolbar sends
+// its messages there, and a pointer left to the mouse path or a contact
+// whose step a command ended draws nothing here: neither holds ink back.
+bool OwnContactPending(HWND overlay) {
+    const PointerApi& api = gApp.pointerApi;
+    MSG next = {};
+    // Input and posted messages only: a message sent from another thread
+    // would otherwise run in the middle of a frame.
+    constexpr UINT kLook = PM_NOREMOVE | PM_NOYIELD | PM_QS_INPUT | PM_QS_POSTMESSAGE;
+    if (!api.peekMessage || !api.peekMessage(&next, overlay, WM_TOUCH, WM_POINTERUP, kLook)) {
+        return false;
+    }
+    if (next.message == WM_TOUCH) {
+        return true;
+    }
+    bool contactMessage = next.message == WM_POINTERUPDATE || next.message == WM_POINTERDOWN ||
+                          next.message == WM_POINTERUP;
+    return contactMessage && gApp.contacts.InStep(GET_POINTERID_WPARAM(next.wParam));
+}
+
+// The contacts' changes reach the screen once their input of this moment is
 // all taken: one present for all the contacts that moved together.
 void PresentWhenInputTaken(HWND overlay, bool now) {
-    DWORD queued = HIWORD(GetQueueStatus(QS_POINTER | QS_TOUCH));
-    if (!now && (queued & (QS_POINTER | QS_TOUCH)) != 0) {
+    if (!now && OwnContactPending(overlay)) {
         return;
     }
     CanvasRect dirty = gApp.pendingPresent;
@@ -89,20 +116,13 @@ void PresentWhenInputTaken(HWND overlay, bool now) {
     }
 }
 
-// Carries out one frame: the ink first, then one present of what changed,
-// then the step's end and the releases counted, as a mouse stroke's
-// release is counted after its end.
-void RunFrame(HWND overlay, DWORD timeMs, const std::vector<Contact>& contacts) {
-    std::vector<InkEvent> events;
-    if (!RunGuarded([&] { events = gApp.contacts.Frame(timeMs, contacts, CurrentTool()); })) {
+// Carries out the tracker's events: the ink first, then one present of
+// what changed, then the step's end and the releases counted, as a mouse
+// stroke's release is counted after its end.
+void CarryOut(HWND overlay, const std::vector<InkEvent>& events) {
+    if (gApp.toolMode == ToolMode::Laser) {
+        RunLaserFrame(overlay, events);
         return;
-    }
-    // A mouse stroke under way ends: the contacts' ink takes the history's
-    // open action, and the mouse's next moves would draw outside any.
-    if (!events.empty()) {
-        gApp.drawing = false;
-        gApp.erasing = false;
-        gApp.drawingShape = false;
     }
     int releases = 0;
     bool closes = false;
@@ -141,6 +161,23 @@ void RunFrame(HWND overlay, DWORD timeMs, const std::vector<Contact>& contacts) 
     }
 }
 
+// Carries out one frame: a message's points, oldest first, or a WM_TOUCH's
+// contacts.
+void RunFrame(HWND overlay, DWORD timeMs, const std::vector<Contact>& contacts) {
+    std::vector<InkEvent> events;
+    if (!RunGuarded([&] { events = gApp.contacts.Frame(timeMs, contacts, CurrentTool()); })) {
+        return;
+    }
+    // A mouse stroke under way ends: the contacts' ink takes the history's
+    // open action, and the mouse's next moves would draw outside any.
+    if (!events.empty()) {
+        gApp.drawing = false;
+        gApp.erasing = false;
+        gApp.drawingShape = false;
+    }
+    CarryOut(overlay, events);
+}
+
 // A dialog procedure's "handled", with the window's own result 0: the
 // platform then makes no mouse message of the pointer.
 INT_PTR Handled(HWND overlay) {
@@ -148,8 +185,11 @@ INT_PTR Handled(HWND overlay) {
     return TRUE;
 }
 
+// The contact as the message tells it, and the points the platform merged
+// into the message before its own, oldest first.
 struct PointerRead {
     Contact contact;
+    std::vector<Contact> earlier;
     DWORD timeMs = 0;
     HANDLE device = nullptr;
     bool inContact = false;
@@ -166,10 +206,63 @@ PointerKind KindOf(UINT32 id) {
                               : PointerKind::Touch;
 }
 
+// Where the contact really was: the predicted point runs ahead of a quick
+// stroke, and its overshoot would stay in the ink.
+void TakeInfo(const POINTER_INFO& info, Contact& contact) {
+    contact.at = {info.ptPixelLocationRaw.x, info.ptPixelLocationRaw.y};
+    contact.cancelled = contact.cancelled || (info.pointerFlags & POINTER_FLAG_CANCELED) != 0;
+}
+
+void TakeTouch(const POINTER_TOUCH_INFO& touch, Contact& contact) {
+    TakeInfo(touch.pointerInfo, contact);
+    int width = touch.rcContact.right - touch.rcContact.left;
+    int height = touch.rcContact.bottom - touch.rcContact.top;
+    if ((touch.touchMask & TOUCH_MASK_CONTACTAREA) && width > 0 && height > 0) {
+        contact.size = ContactSize{width, height};
+    }
+}
+
+void TakePen(const POINTER_PEN_INFO& pen, Contact& contact) {
+    TakeInfo(pen.pointerInfo, contact);
+    contact.penInverted = (pen.penFlags & PEN_FLAG_INVERTED) != 0;
+    contact.penEraser = (pen.penFlags & PEN_FLAG_ERASER) != 0;
+    if (pen.penMask & PEN_MASK_PRESSURE) {
+        contact.pressure = int(std::min<UINT32>(pen.pressure, 1024));
+    }
+}
+
+// The points a move merged before its own, oldest first: the platform
+// gives them newest first, its own point among them. None where it keeps
+// none or cannot tell them; no more than the room the bound allows.
+template <typename Info, typename Take>
+std::vector<Contact> EarlierPoints(BOOL(WINAPI* history)(UINT32, UINT32*, Info*),
+                                   const Contact& newest, UINT32 historyCount, Take take) {
+    std::vector<Contact> points;
+    if (!history || historyCount < 2) {
+        return points;
+    }
+    UINT32 room = std::min(historyCount, kMostMergedPoints);
+    std::vector<Info> entries(room);
+    UINT32 count = room;
+    if (!history(newest.id, &count, entries.data())) {
+        return points;
+    }
+    count = std::min(count, room);
+    for (UINT32 i = count; i-- > 1;) {
+        Contact point;
+        point.id = newest.id;
+        point.kind = newest.kind;
+        take(entries[i], point);
+        point.cancelled = false;
+        points.push_back(point);
+    }
+    return points;
+}
+
 // The message's own id and position serve where the platform tells no
 // more: GetPointerTouchInfo fails under Wine, and a driver may report no
-// contact size.
-PointerRead ReadPointer(WPARAM wParam, LPARAM lParam) {
+// contact size. The merged points are read for a contact followed already.
+PointerRead ReadPointer(WPARAM wParam, LPARAM lParam, bool withEarlier) {
     PointerRead read;
     Contact& contact = read.contact;
     contact.id = GET_POINTERID_WPARAM(wParam);
@@ -185,10 +278,10 @@ PointerRead ReadPointer(WPARAM wParam, LPARAM lParam) {
         if (api.getPointerTouchInfo(contact.id, &touch)) {
             info = touch.pointerInfo;
             known = true;
-            int width = touch.rcContact.right - touch.rcContact.left;
-            int height = touch.rcContact.bottom - touch.rcContact.top;
-            if ((touch.touchMask & TOUCH_MASK_CONTACTAREA) && width > 0 && height > 0) {
-                contact.size = ContactSize{width, height};
+            TakeTouch(touch, contact);
+            if (withEarlier) {
+                read.earlier = EarlierPoints(api.getPointerTouchInfoHistory, contact,
+                                             info.historyCount, TakeTouch);
             }
         }
     } else if (contact.kind == PointerKind::Pen && api.getPointerPenInfo) {
@@ -196,19 +289,22 @@ PointerRead ReadPointer(WPARAM wParam, LPARAM lParam) {
         if (api.getPointerPenInfo(contact.id, &pen)) {
             info = pen.pointerInfo;
             known = true;
-            contact.penInverted = (pen.penFlags & PEN_FLAG_INVERTED) != 0;
-            contact.penEraser = (pen.penFlags & PEN_FLAG_ERASER) != 0;
-            if (pen.penMask & PEN_MASK_PRESSURE) {
-                contact.pressure = int(std::min<UINT32>(pen.pressure, 1024));
+            TakePen(pen, contact);
+            if (withEarlier) {
+                read.earlier = EarlierPoints(api.getPointerPenInfoHistory, contact,
+                                             info.historyCount, TakePen);
             }
         }
     }
     if (!known && api.getPointerInfo && api.getPointerInfo(contact.id, &info)) {
         known = true;
+        TakeInfo(info, contact);
+        if (withEarlier) {
+            read.earlier =
+                EarlierPoints(api.getPointerInfoHistory, contact, info.historyCount, TakeInfo);
+        }
     }
     if (known) {
-        contact.at = {info.ptPixelLocation.x, info.ptPixelLocation.y};
-        contact.cancelled = contact.cancelled || (info.pointerFlags & POINTER_FLAG_CANCELED) != 0;
         read.timeMs = info.dwTime;
         read.device = info.sourceDevice;
     }
@@ -218,41 +314,62 @@ PointerRead ReadPointer(WPARAM wParam, LPARAM lParam) {
     return read;
 }
 
+// Each press decides for itself: a touch or a pen that lands with the shape
+// keys held, no step open and no other press passed on, is left whole to
+// the mouse path, which keeps the shapes.
+bool PassOnForShape(UINT32 id, PointerKind kind) {
+    if (gApp.passedOnDown && gApp.passedOnPointer != id) {
+        return false;
+    }
+    bool shape = !gApp.contacts.StepOpen() && kind != PointerKind::Mouse && ShapeKeysHeld();
+    gApp.pointerPassedOn = shape;
+    gApp.passedOnPointer = id;
+    gApp.passedOnDown = shape;
+    return shape;
+}
+
 INT_PTR OnPointer(HWND overlay, UINT message, WPARAM wParam, LPARAM lParam) {
     UINT32 id = GET_POINTERID_WPARAM(wParam);
-    bool tracked = gApp.contacts.Tracks(id);
-    if (gApp.pointerPassedOn && gApp.passedOnPointer == id && !tracked) {
+    bool down = message == WM_POINTERDOWN;
+    // A press passed on is the platform's from its down to its up: a window
+    // that handles some of a pointer's messages and not others gets what
+    // the platform leaves undefined.
+    if (gApp.passedOnDown && gApp.passedOnPointer == id && !down) {
+        if (message != WM_POINTERUPDATE || !IS_POINTER_INCONTACT_WPARAM(wParam)) {
+            gApp.passedOnDown = false;
+        }
         return 0;
     }
     gApp.pointerPath = true;
+    bool tracked = gApp.contacts.Tracks(id);
     PointerRead read;
     if (message == WM_POINTERCAPTURECHANGED) {
         read.contact.id = id;
         read.contact.cancelled = true;
         read.timeMs = GetTickCount();
     } else {
-        read = ReadPointer(wParam, lParam);
+        read = ReadPointer(wParam, lParam, tracked && !down);
     }
     Contact& contact = read.contact;
     contact.up = message == WM_POINTERUP || (tracked && !read.inContact);
-    bool lands = !tracked && !contact.up && !contact.cancelled && read.inContact;
+    // A followed id that comes down again lifted unseen.
+    contact.lands = tracked && (down || IS_POINTER_NEW_WPARAM(wParam));
+    bool lands = (!tracked || contact.lands) && !contact.up && !contact.cancelled && read.inContact;
     if (!tracked && !lands) {
         // Hovering, or a pointer that landed elsewhere: nothing to draw, and
         // nothing for the platform to make mouse input of.
         PresentWhenInputTaken(overlay, false);
         return Handled(overlay);
     }
-    if (lands && gApp.contacts.Down() == 0) {
-        // Shapes keep their keys and one pointer: the mouse's way.
-        if (contact.kind != PointerKind::Mouse && ShapeKeysHeld()) {
-            gApp.pointerPassedOn = true;
-            gApp.passedOnPointer = id;
-            return 0;
-        }
-        gApp.pointerPassedOn = false;
+    if (lands && !tracked && PassOnForShape(id, contact.kind)) {
+        return 0;
+    }
+    if (lands && !gApp.contacts.StepOpen()) {
         gApp.palmThreshold = PalmThresholdPixels(read.device);
     }
-    RunFrame(overlay, read.timeMs, {contact});
+    std::vector<Contact> frame = std::move(read.earlier);
+    frame.push_back(contact);
+    RunFrame(overlay, read.timeMs, frame);
     return Handled(overlay);
 }
 
@@ -260,6 +377,12 @@ INT_PTR OnPointer(HWND overlay, UINT message, WPARAM wParam, LPARAM lParam) {
 
 void TakePointerInput(HWND overlay) {
     gApp.pointerApi = ResolvePointerApi();
+    ChooseTouchOrPointer(overlay);
+}
+
+// The palm is asked for, or the platform holds palm contacts back and
+// delays every touch while it decides; fine touch keeps moves unmerged.
+void ChooseTouchOrPointer(HWND overlay) {
     const PointerApi& api = gApp.pointerApi;
     // Where pointer messages come, WM_TOUCH would only take touches from
     // them; SM_MAXIMUMTOUCHES may read 0 where touch works, so it is not
@@ -268,7 +391,7 @@ void TakePointerInput(HWND overlay) {
     gApp.pointerPath = api.getPointerInfo != nullptr;
     if (!gApp.pointerPath && api.registerTouchWindow && api.getTouchInputInfo &&
         api.closeTouchInputHandle) {
-        gApp.touchPath = api.registerTouchWindow(overlay, 0) != FALSE;
+        gApp.touchPath = api.registerTouchWindow(overlay, TWF_WANTPALM | TWF_FINETOUCH) != FALSE;
     }
 }
 
@@ -290,6 +413,9 @@ INT_PTR OnOverlayPointerCaptureChanged(HWND overlay, WPARAM wParam) {
 
 // Sizes come in hundredths of a pixel, and only with the contact-area
 // flag. A pen here is left to its mouse messages, as Windows 7 gives it.
+// The time is the system's only where the input says so; a device's own
+// clock may run at any rate, so the frame then takes the system's now, and
+// the lifting hand's 150 ms are measured on one clock.
 INT_PTR OnOverlayTouch(HWND overlay, WPARAM wParam, LPARAM lParam) {
     const PointerApi& api = gApp.pointerApi;
     auto handle = reinterpret_cast<HTOUCHINPUT>(lParam);
@@ -304,13 +430,25 @@ INT_PTR OnOverlayTouch(HWND overlay, WPARAM wParam, LPARAM lParam) {
         return Handled(overlay);
     }
     gApp.touchPath = true;
-    DWORD timeMs = 0;
+    DWORD systemTime = 0;
     bool lands = false;
     std::vector<Contact> frame;
     bool made = RunGuarded([&] {
         for (UINT i = 0; i < count; ++i) {
             const TOUCHINPUT& input = inputs[i];
             if (input.dwFlags & TOUCHEVENTF_PEN) {
+                continue;
+            }
+            bool up = (input.dwFlags & TOUCHEVENTF_UP) != 0;
+            bool down = !up && (input.dwFlags & TOUCHEVENTF_DOWN) != 0;
+            // A contact passed on for a shape is the mouse path's until it
+            // lifts.
+            if (gApp.passedOnDown && gApp.passedOnPointer == input.dwID && !down) {
+                gApp.passedOnDown = !up;
+                continue;
+            }
+            bool tracked = gApp.contacts.Tracks(input.dwID);
+            if (down && !tracked && !lands && PassOnForShape(input.dwID, PointerKind::Touch)) {
                 continue;
             }
             Contact contact;
@@ -320,29 +458,54 @@ INT_PTR OnOverlayTouch(HWND overlay, WPARAM wParam, LPARAM lParam) {
                 contact.size = ContactSize{TOUCH_COORD_TO_PIXEL(int(input.cxContact)),
                                            TOUCH_COORD_TO_PIXEL(int(input.cyContact))};
             }
-            contact.up = (input.dwFlags & TOUCHEVENTF_UP) != 0;
-            lands = lands || (!contact.up && !gApp.contacts.Tracks(contact.id));
-            timeMs = input.dwTime ? input.dwTime : timeMs;
+            contact.palm = (input.dwFlags & TOUCHEVENTF_PALM) != 0;
+            contact.up = up;
+            contact.lands = down && tracked;
+            lands = lands || (!up && (!tracked || down));
+            if (input.dwMask & TOUCHINPUTMASKF_TIMEFROMSYSTEM) {
+                systemTime = input.dwTime;
+            }
             frame.push_back(contact);
         }
     });
     if (!made || frame.empty()) {
         return Handled(overlay);
     }
-    if (lands && gApp.contacts.Down() == 0) {
+    if (lands && !gApp.contacts.StepOpen()) {
         gApp.palmThreshold = PalmThresholdPixels(nullptr);
     }
-    RunFrame(overlay, timeMs ? timeMs : GetTickCount(), frame);
+    RunFrame(overlay, systemTime ? systemTime : GetTickCount(), frame);
     return Handled(overlay);
 }
 
+void EndContactsStep(HWND overlay) {
+    std::vector<InkEvent> events;
+    if (RunGuarded([&] { events = gApp.contacts.EndStep(); })) {
+        CarryOut(overlay, events);
+    }
+}
+
+// The latest press passed on draws its shape through these messages. On
+// Windows 7 a touch's mouse press may come before the WM_TOUCH in which it
+// lands: the keys that will pass the contact on let its press through.
 bool IsPromotedFromDrawnContact() {
     auto extra = static_cast<ULONG_PTR>(GetMessageExtraInfo());
-    if ((extra & kPromotedMask) != kPromotedSignature) {
+    if ((extra & kPromotedMask) != kPromotedSignature || gApp.pointerPassedOn) {
         return false;
     }
-    if (gApp.pointerPath && !gApp.pointerPassedOn) {
+    if (gApp.pointerPath) {
         return true;
     }
-    return gApp.touchPath && (extra & kPromotedFromTouch) != 0;
+    bool shapeToCome = !gApp.contacts.StepOpen() && ShapeKeysHeld();
+    return gApp.touchPath && (extra & kPromotedFromTouch) != 0 && !shapeToCome;
+}
+
+std::optional<POINT> UnpredictedPromotedPoint() {
+    auto extra = static_cast<ULONG_PTR>(GetMessageExtraInfo());
+    const PointerApi& api = gApp.pointerApi;
+    if ((extra & kPromotedMask) != kPromotedSignature || !api.getUnpredictedMessagePos) {
+        return std::nullopt;
+    }
+    DWORD at = api.getUnpredictedMessagePos();
+    return POINT{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
 }

@@ -7,6 +7,7 @@
 #include "overlay/canvas.h"
 #include "drawing/dirty_rect.h"
 #include "overlay/eraser_cursor.h"
+#include "overlay/laser.h"
 #include "overlay/paint.h"
 #include "overlay/shape_stroke.h"
 #include "overlay/actions.h"
@@ -17,8 +18,13 @@ namespace {
 
 // The message's point is in client coordinates of whatever window the
 // message was meant for; the cursor position is in screen pixels, which
-// are canvas pixels since the overlay starts at the screen origin.
+// are canvas pixels since the overlay starts at the screen origin. A
+// message made of a touch or a pen carries the platform's prediction: the
+// contact's real place is taken where the platform tells it.
 POINT CursorPosition() {
+    if (std::optional<POINT> unpredicted = UnpredictedPromotedPoint()) {
+        return *unpredicted;
+    }
     POINT point = {0, 0};
     GetCursorPos(&point);
     return point;
@@ -66,12 +72,22 @@ INT_PTR OnOverlayMouseMove(HWND overlay, WPARAM keyFlags) {
     // A release outside the overlay never reaches it; without this the
     // next moves would draw with no button held.
     if (!PrimaryButtonHeld(keyFlags)) {
+        if (gApp.laser.mouseStroke) {
+            OnOverlayButtonUp();
+            return 0;
+        }
         gApp.drawing = false;
         gApp.erasing = false;
         CloseStrokeAction();
         return 0;
     }
     POINT current = CursorPosition();
+    if (gApp.laser.mouseStroke) {
+        LaserSegment(overlay, gApp.lastPoint, current,
+                     StrokePenFor(ToolMode::Laser, gApp.colourIndex, gApp.dpi));
+        gApp.lastPoint = current;
+        return 0;
+    }
     if (gApp.erasing) {
         CanvasRect changed = ExtendEraseAction(current);
         gApp.lastPoint = current;
@@ -104,6 +120,17 @@ INT_PTR OnOverlayButtonDown(HWND overlay, WPARAM keyFlags) {
     }
     gApp.drawing = true;
     gApp.lastPoint = CursorPosition();
+    // The laser's stroke goes to its own layer, never to the history, and
+    // takes no shapes; the press shows at once as a dot.
+    if (gApp.toolMode == ToolMode::Laser) {
+        gApp.erasing = false;
+        gApp.drawingShape = false;
+        gApp.laser.mouseStroke = true;
+        BeginLaserStroke(overlay, kMouseLaserStroke);
+        LaserSegment(overlay, gApp.lastPoint, gApp.lastPoint,
+                     StrokePenFor(ToolMode::Laser, gApp.colourIndex, gApp.dpi));
+        return 1;
+    }
     // The eraser takes no shapes: keys held at its press change nothing.
     gApp.erasing = gApp.toolMode == ToolMode::Eraser;
     if (gApp.erasing) {
@@ -121,6 +148,17 @@ INT_PTR OnOverlayButtonDown(HWND overlay, WPARAM keyFlags) {
 
 INT_PTR OnOverlayButtonUp() {
     if (IsPromotedFromDrawnContact()) {
+        return 1;
+    }
+    // No stroke for the capture after every fifth: the laser is no ink.
+    if (gApp.laser.mouseStroke) {
+        gApp.laser.mouseStroke = false;
+        gApp.drawing = false;
+        if (HWND overlay = gApp.laser.shownOn) {
+            LaserSegment(overlay, gApp.lastPoint, gApp.lastPoint,
+                         StrokePenFor(ToolMode::Laser, gApp.colourIndex, gApp.dpi));
+            EndLaserStroke(overlay, kMouseLaserStroke);
+        }
         return 1;
     }
     CloseStrokeAction();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "drawing/laser_fade.h"
+
 namespace {
 
 constexpr size_t kMaxPart = 255;
@@ -13,6 +15,18 @@ std::string Cut(std::string_view part) {
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::string_view Trimmed(std::string_view value) {
+    size_t first = 0;
+    while (first < value.size() && IsBlank(value[first])) {
+        ++first;
+    }
+    size_t last = value.size();
+    while (last > first && IsBlank(value[last - 1])) {
+        --last;
+    }
+    return value.substr(first, last - first);
 }
 
 }  // namespace
@@ -84,15 +98,7 @@ bool FlagIsOn(std::string_view value) {
 }
 
 int PalmMillimetres(std::string_view value) {
-    size_t first = 0;
-    while (first < value.size() && IsBlank(value[first])) {
-        ++first;
-    }
-    size_t last = value.size();
-    while (last > first && IsBlank(value[last - 1])) {
-        --last;
-    }
-    std::string_view digits = value.substr(first, last - first);
+    std::string_view digits = Trimmed(value);
     // Nine digits always fit an int; no palm is that large anyway.
     if (digits.empty() || digits.size() > 9) {
         return kDefaultPalmMillimetres;
@@ -105,6 +111,38 @@ int PalmMillimetres(std::string_view value) {
         millimetres = millimetres * 10 + (c - '0');
     }
     return millimetres;
+}
+
+int LaserHoldMs(std::string_view value) {
+    std::string_view text = Trimmed(value);
+    // Whole seconds and thousandths at most: more digits are no reading.
+    constexpr size_t kMostDigits = 6;
+    long long milliseconds = 0;
+    int fraction = -1;
+    size_t digits = 0;
+    for (char c : text) {
+        if (c == '.' && fraction < 0) {
+            fraction = 0;
+            continue;
+        }
+        if (c < '0' || c > '9' || ++digits > kMostDigits || fraction >= 3) {
+            return kDefaultLaserHoldMs;
+        }
+        if (fraction >= 0) {
+            ++fraction;
+        }
+        milliseconds = milliseconds * 10 + (c - '0');
+    }
+    if (digits == 0) {
+        return kDefaultLaserHoldMs;
+    }
+    for (int i = fraction < 0 ? 0 : fraction; i < 3; ++i) {
+        milliseconds *= 10;
+    }
+    if (milliseconds < kShortestLaserHoldMs || milliseconds > kLongestLaserHoldMs) {
+        return kDefaultLaserHoldMs;
+    }
+    return static_cast<int>(milliseconds);
 }
 
 bool IsCp936LeadByte(unsigned char byte) {

@@ -45,5 +45,10 @@ constexpr int kDefaultPalmMillimetres = 25;
 // empty value included, is the default.
 int PalmMillimetres(std::string_view value);
 
+// The laser's hold in milliseconds that `laser=` sets: seconds, from 0.5 to
+// 10, as digits with at most one decimal point (blanks around allowed).
+// Anything else, the empty value included, is 2 s.
+int LaserHoldMs(std::string_view value);
+
 // Code page 936's lead bytes, for tests and tools that run off Windows.
 bool IsCp936LeadByte(unsigned char byte);

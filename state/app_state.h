@@ -5,13 +5,17 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "base/pointer_api.h"
 #include "base/scale.h"
 #include "drawing/contacts.h"
 #include "drawing/tools.h"
+#include "drawing/history.h"
+#include "drawing/laser_fade.h"
 #include "drawing/pages.h"
+#include "drawing/window_pages.h"
 
 // The off-screen picture of the overlay: a memory DC holding a 32-bit
 // top-down DIB section, so the layered update gets premultiplied 32-bit
@@ -60,6 +64,40 @@ struct JournalState {
     std::wstring damageMessage;
 };
 
+// The laser pen's ink, which is never the drawing's: it lies in a layer of
+// its own that the overlay lays over the canvas only as it presents, so the
+// canvas, the history and every capture stay without it. Both pictures are
+// made for a sentence of laser strokes and let go once it has faded.
+struct LaserLayer {
+    // The laser's strokes, premultiplied, transparent where none lies.
+    Canvas ink = {};
+    // What the window manager is handed while the laser shows: the canvas
+    // with the laser over it, up to date where it was last presented.
+    Canvas frame = {};
+    // Where the ink holds anything.
+    CanvasRect bounds = {};
+    // The strength the laser was last presented with.
+    uint8_t alpha = 0;
+    LaserFade fade;
+    // The overlay while laser ink shows; null when there is none.
+    HWND shownOn = nullptr;
+    // The mouse's stroke is the laser's, whatever the tool is by now.
+    bool mouseStroke = false;
+};
+
+// The global key as read at start, and what became of its registration.
+enum class GlobalKeyStatus : uint8_t { Off, Registered, Taken, Refused };
+struct GlobalKey {
+    GlobalKeyStatus status = GlobalKeyStatus::Off;
+    // The platform's modifier bits and virtual key, as config.ini named them.
+    unsigned modifiers = 0;
+    unsigned virtualKey = 0;
+    // The note that the key is taken has been shown in this run; the note
+    // while it shows.
+    bool takenTold = false;
+    HWND note = nullptr;
+};
+
 using UpdateLayeredWindowFn = BOOL(WINAPI*)(HWND, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF,
                                             BLENDFUNCTION*, DWORD);
 using UpdateLayeredWindowIndirectFn = BOOL(WINAPI*)(HWND, const UPDATELAYEREDWINDOWINFO*);
@@ -67,8 +105,8 @@ using DwmFlushFn = HRESULT(WINAPI*)();
 
 struct AppState {
     ToolMode toolMode = ToolMode::Pen;
-    // The drawing tool the eraser replaced, which leaving the eraser brings
-    // back.
+    // The drawing tool the eraser or the laser replaced, which leaving
+    // either brings back.
     ToolMode toolBeforeEraser = ToolMode::Pen;
     int32_t colourIndex = 0;
     bool drawing = false;
@@ -121,11 +159,27 @@ struct AppState {
     // that the platform made of a touch or a pen has been drawn already.
     bool pointerPath = false;
     bool touchPath = false;
-    // A pointer left to the platform's mouse messages, for a shape.
+    // The latest press was left to the platform's mouse messages, for a
+    // shape: its pointer or touch id, and whether it is still down. Every
+    // message of that pointer from its down to its up goes to the platform;
+    // the next press decides anew.
     bool pointerPassedOn = false;
     UINT32 passedOnPointer = 0;
+    bool passedOnDown = false;
     // What the contacts changed since the overlay last presented it.
     CanvasRect pendingPresent = {};
+    // The desktop pages of the windows beneath but the one the desktop view
+    // holds, and what lay beneath each page when it was last shown.
+    WindowPages windowPages;
+    // What the screen shows beneath the overlay, shrunk: the grab without
+    // layered windows, set as the overlay starts; tests put their own here.
+    BeneathPicture (*pictureBeneath)(std::span<const CanvasRect> ours) = nullptr;
+    // The key last sent on to the program beneath and the window it went
+    // to, which its release goes to as well; null once released.
+    HWND keySentTo = nullptr;
+    unsigned keySent = 0;
+    LaserLayer laser;
+    GlobalKey globalKey;
     JournalState journal;
 };
 

@@ -28,6 +28,8 @@ enum class Command : uint8_t {
     NewPage,
     OpenMenu,
     RestoreLastLesson,
+    Laser,
+    DrawOrWork,
 };
 
 // The click a command plays as it starts. The exit waits for it, or the
@@ -67,6 +69,9 @@ constexpr auto kCommands = std::to_array<CommandInfo>({
     {Command::NewPage, Click::None, "Ctrl+N"},
     {Command::OpenMenu, Click::None, "Shift+F10"},
     {Command::RestoreLastLesson, Click::None, nullptr},
+    {Command::Laser, Click::None, "L"},
+    // The global key: its name is config.ini's, shown by the menu itself.
+    {Command::DrawOrWork, Click::None, nullptr},
 });
 
 constexpr const CommandInfo& InfoOf(Command command) {
@@ -86,4 +91,8 @@ struct CommandRequest {
     // NextPage: a held key's repeat, which walks the pages there are and
     // makes no new one.
     bool repeat = false;
+    // The page keys: the key's virtual key and its key message's lParam as
+    // the keyboard made them, for the program beneath; 0 from the menu.
+    unsigned virtualKey = 0;
+    uint32_t keyLParam = 0;
 };

@@ -8,3 +8,7 @@
 // which gApp.dpi already holds. The toolbar lays itself out anew, comes
 // back to its resting place and slides out again once the pointer is away.
 constexpr UINT kToolbarFollowDpi = WM_APP + 0x20;
+
+// To the overlay, sent: the laser goes at once, so that a grab of the
+// screen about to be made holds no laser ink.
+constexpr UINT kLeaveLaserOut = WM_APP + 0x21;

@@ -27,7 +27,7 @@ constexpr int SwatchInset(int dpi) {
 
 // The tool button's face for each tool, in the tool table's order.
 constexpr int ToolFaceIcon(ToolMode mode) {
-    constexpr int kIcons[] = {IDI_PEN, IDI_PENCIL, IDI_BRUSH, IDI_ERASER};
+    constexpr int kIcons[] = {IDI_PEN, IDI_PENCIL, IDI_BRUSH, IDI_ERASER, IDI_LASER};
     return kIcons[static_cast<int>(mode) - 1];
 }
 

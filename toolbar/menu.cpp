@@ -10,6 +10,7 @@
 #include "drawing/palette.h"
 #include "overlay/commands.h"
 #include "overlay/pass_through.h"
+#include "settings/hotkey_rules.h"
 #include "state/run_command.h"
 #include "toolbar/menu_items.h"
 #include "toolbar/toolbar.h"
@@ -35,31 +36,64 @@ MenuFacts ReadFacts(HWND overlay) {
             PassThroughIsOn(),
             IsWindowVisible(overlay) != FALSE,
             pages.ShownIndex(),
-            pages.Count()};
+            pages.Count(),
+            LaserIsTool()};
 }
 
 // The item's text, a tab and its shortcut, in a buffer of its own: the
 // menu copies it.
 struct ItemText {
-    wchar_t text[64] = {};
+    wchar_t text[96] = {};
+    size_t n = 0;
+
+    void Add(const char16_t* part) {
+        constexpr size_t kLast = sizeof text / sizeof text[0] - 1;
+        for (; part && *part && n < kLast; ++part) {
+            text[n++] = static_cast<wchar_t>(*part);
+        }
+    }
+    void Add(const char* part) {
+        constexpr size_t kLast = sizeof text / sizeof text[0] - 1;
+        for (; part && *part && n < kLast; ++part) {
+            text[n++] = static_cast<wchar_t>(*part);
+        }
+    }
 };
+
+// The global key as config.ini named it, and whether it is ours.
+void AddGlobalKey(ItemText& out) {
+    const GlobalKey& global = gApp.globalKey;
+    if (global.status == GlobalKeyStatus::Off) {
+        return;
+    }
+    out.Add(u"\t");
+    out.Add(HotkeyName({true, global.modifiers, global.virtualKey}).c_str());
+    if (global.status == GlobalKeyStatus::Taken) {
+        out.Add(u" ");
+        out.Add(kGlobalKeyTaken);
+    } else if (global.status == GlobalKeyStatus::Refused) {
+        out.Add(u" ");
+        out.Add(kGlobalKeyRefused);
+    }
+}
 
 ItemText Compose(const MenuItem& item) {
     ItemText out;
-    size_t n = 0;
-    constexpr size_t kLast = sizeof out.text / sizeof out.text[0] - 1;
-    for (const char16_t* c = item.text; *c && n < kLast; ++c) {
-        out.text[n++] = static_cast<wchar_t>(*c);
-    }
-    if (const char* shortcut = ShortcutName(item.command)) {
-        if (n < kLast) {
-            out.text[n++] = L'\t';
-        }
-        for (; *shortcut && n < kLast; ++shortcut) {
-            out.text[n++] = static_cast<wchar_t>(*shortcut);
-        }
+    out.Add(item.text);
+    if (item.kind == MenuItemKind::GlobalKey) {
+        AddGlobalKey(out);
+    } else if (item.kind == MenuItemKind::Release) {
+        out.Add(ZINTORA_RELEASE);
+    } else if (const char* shortcut = ShortcutName(item.command)) {
+        out.Add(u"\t");
+        out.Add(shortcut);
     }
     return out;
+}
+
+bool GlobalKeyIsOurs() {
+    return gApp.globalKey.status == GlobalKeyStatus::Registered ||
+           gApp.globalKey.status == GlobalKeyStatus::Off;
 }
 
 // Each swatch's item data: the name a screen reader reads for it, in the
@@ -125,8 +159,12 @@ HMENU BuildMenu(const MenuFacts& facts) {
             InsertMenuItemW(menu, position++, TRUE, &info);
             continue;
         }
+        if (item.kind == MenuItemKind::KeyNote && GlobalKeyIsOurs()) {
+            continue;
+        }
         ItemText text = Compose(item);
         MenuItemState state = StateOf(item.command, facts);
+        state.greyed = state.greyed || OnlyTells(item);
         info.fMask = MIIM_FTYPE | MIIM_STRING | MIIM_ID | MIIM_STATE;
         info.fType = MFT_STRING;
         info.dwTypeData = text.text;

@@ -11,8 +11,19 @@
 
 // The separator is no command; the colours item opens a submenu of
 // swatches, each choosing its colour; the page number is a greyed line
-// that reads "第 2 / 5 页", made when the menu opens.
-enum class MenuItemKind : uint8_t { Command, Separator, Colours, PageNumber };
+// that reads "第 2 / 5 页", made when the menu opens. The global key's item
+// shows the key config.ini names, or that it is taken; the note under it,
+// shown only then, tells how to choose another. The release line is
+// greyed, last.
+enum class MenuItemKind : uint8_t {
+    Command,
+    Separator,
+    Colours,
+    PageNumber,
+    GlobalKey,
+    KeyNote,
+    Release
+};
 
 struct MenuItem {
     MenuItemKind kind;
@@ -21,8 +32,9 @@ struct MenuItem {
     const char16_t* text;
 };
 
-constexpr std::array<MenuItem, 15> kMenuItems = {{
+constexpr std::array<MenuItem, 20> kMenuItems = {{
     {MenuItemKind::Command, Command::Eraser, u"橡皮擦(&X)"},
+    {MenuItemKind::Command, Command::Laser, u"激光笔(&J)"},
     {MenuItemKind::Command, Command::WhiteBoard, u"白板(&W)"},
     {MenuItemKind::Command, Command::BlackBoard, u"黑板(&K)"},
     {MenuItemKind::Command, Command::EraseAll, u"全部擦除(&E)"},
@@ -37,14 +49,27 @@ constexpr std::array<MenuItem, 15> kMenuItems = {{
     {MenuItemKind::PageNumber, Command::None, nullptr},
     {MenuItemKind::Separator, Command::None, nullptr},
     {MenuItemKind::Command, Command::RestoreLastLesson, u"恢复上次的墨迹(&R)"},
+    {MenuItemKind::Separator, Command::None, nullptr},
+    {MenuItemKind::GlobalKey, Command::DrawOrWork, u"绘画与穿透切换(&H)"},
+    {MenuItemKind::KeyNote, Command::None,
+     u"请在 config.ini 的 [config] 下用 hotkey= 另选快捷键，如 hotkey=Ctrl+Shift+F8"},
+    {MenuItemKind::Release, Command::None, u"Zintora 版本 "},
 }};
 
+// What the global key's item says beside its text: the key while it works;
+// that it is taken by another program, or could not be had; nothing when
+// config.ini turns it off.
+constexpr const char16_t* kGlobalKeyTaken = u"已被其他程序占用";
+constexpr const char16_t* kGlobalKeyRefused = u"无法使用";
+
 // Command identifiers: 0 is "nothing chosen", so every item's is above it;
-// the separator and the page number have none.
+// the separator and the lines that only tell something have none.
+constexpr bool OnlyTells(const MenuItem& item) {
+    return item.kind == MenuItemKind::Separator || item.kind == MenuItemKind::PageNumber ||
+           item.kind == MenuItemKind::KeyNote || item.kind == MenuItemKind::Release;
+}
 constexpr unsigned MenuItemId(const MenuItem& item) {
-    return item.kind == MenuItemKind::Command || item.kind == MenuItemKind::Colours
-               ? static_cast<unsigned>(item.command)
-               : 0;
+    return OnlyTells(item) ? 0 : static_cast<unsigned>(item.command);
 }
 constexpr unsigned kFirstColourId = 0x100;
 constexpr unsigned ColourItemId(int colourIndex) {
@@ -75,7 +100,9 @@ constexpr CommandRequest RequestOfId(unsigned id) {
     }
     // The submenu's parent is never chosen itself.
     const MenuItem* item = MenuItemOfId(id);
-    return {item && item->kind == MenuItemKind::Command ? item->command : Command::None};
+    return {item && (item->kind == MenuItemKind::Command || item->kind == MenuItemKind::GlobalKey)
+                ? item->command
+                : Command::None};
 }
 
 // The character after the single "&", in upper case; 0 where none.
@@ -126,6 +153,7 @@ struct MenuFacts {
     // The shown view's page, from 0, and how many it has.
     size_t pageIndex = 0;
     size_t pageCount = 1;
+    bool laserIsTool = false;
 };
 
 // The page number's line: "第 2 / 5 页".
@@ -157,6 +185,8 @@ constexpr MenuItemState StateOf(Command command, const MenuFacts& facts) {
     switch (command) {
         case Command::Eraser:
             return {facts.eraserIsTool, false};
+        case Command::Laser:
+            return {facts.laserIsTool, false};
         case Command::WhiteBoard:
             return {facts.whiteBoard, false};
         case Command::BlackBoard:

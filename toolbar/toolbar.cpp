@@ -13,6 +13,7 @@
 #include "overlay/pass_through.h"
 #include "toolbar/faces.h"
 #include "toolbar/fit.h"
+#include "toolbar/global_key.h"
 #include "toolbar/menu.h"
 #include "toolbar/placement.h"
 
@@ -88,7 +89,11 @@ INT_PTR OnNcHitTest(HWND toolbar) {
     return 0;
 }
 
-INT_PTR OnTimer(HWND toolbar) {
+INT_PTR OnTimer(HWND toolbar, UINT_PTR timer) {
+    if (timer == kKeyNoteTimer) {
+        CloseKeyNote(toolbar);
+        return 0;
+    }
     // The menu's own loop dispatches the ticks; the pointer is on the menu.
     if (gApp.toolbarMenuOpen) {
         return 0;
@@ -146,7 +151,8 @@ INT_PTR OnDpiChanged(HWND toolbar, int frameDpi) {
 }
 
 // Gone with the overlay: nothing may reach it by a stale handle.
-INT_PTR OnDestroy() {
+INT_PTR OnDestroy(HWND toolbar) {
+    UnregisterGlobalKey(toolbar);
     gApp.toolbar = nullptr;
     return 0;
 }
@@ -173,8 +179,7 @@ INT_PTR OnContextMenu(HWND toolbar, LPARAM lParam) {
     if (!PtInRect(&client, inClient)) {
         return FALSE;
     }
-    RunCommand({GetWindow(toolbar, GW_OWNER), toolbar},
-               {Command::OpenMenu, 0, true, at.x, at.y});
+    RunCommand({GetWindow(toolbar, GW_OWNER), toolbar}, {Command::OpenMenu, 0, true, at.x, at.y});
     return TRUE;
 }
 
@@ -257,6 +262,7 @@ void CreateToolbar(HWND overlay) {
     TurnOffTransitions(toolbar);
     PlaceToolbar(toolbar, ToolbarSlide::In);
     ShowWindow(toolbar, SW_SHOW);
+    RegisterGlobalKey(toolbar);
 }
 
 // Returns 0 for every message but a DPI change so the default processing
@@ -272,7 +278,9 @@ INT_PTR CALLBACK ToolbarProc(HWND toolbar, UINT message, WPARAM wParam, LPARAM l
         case WM_NCHITTEST:
             return OnNcHitTest(toolbar);
         case WM_TIMER:
-            return OnTimer(toolbar);
+            return OnTimer(toolbar, wParam);
+        case WM_HOTKEY:
+            return OnGlobalKey(toolbar, wParam);
         case WM_LBUTTONDOWN:
             return OnLButtonDown(toolbar);
         case WM_COMMAND:
@@ -286,7 +294,7 @@ INT_PTR CALLBACK ToolbarProc(HWND toolbar, UINT message, WPARAM wParam, LPARAM l
         case WM_DPICHANGED:
             return OnDpiChanged(toolbar, LOWORD(wParam));
         case WM_DESTROY:
-            return OnDestroy();
+            return OnDestroy(toolbar);
         case WM_NCDESTROY:
             return OnNcDestroy(toolbar);
     }

@@ -77,6 +77,7 @@ def main():
         ("Zintora/Zintora.exe", stripped(exe, epoch), 0o755),
         ("Zintora/LICENSE.txt", text_file("LICENSE", bom=False), 0o644),
         ("Zintora/README.txt", text_file("dist/README.txt", bom=True), 0o644),
+        ("Zintora/CHANGES.txt", text_file("dist/CHANGES.txt", bom=True), 0o644),
     ]
     shutil.rmtree(out_dir, ignore_errors=True)
     os.makedirs(out_dir)

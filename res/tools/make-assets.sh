@@ -58,7 +58,7 @@ brush 6 22
 LIST
 
 echo "== toolbar icons"
-icons="pencil brush pen save pointer settings eraser"
+icons="pencil brush pen save pointer settings eraser laser"
 # 38 px is the face at 96 DPI; the others are 38 px scaled to 125, 150,
 # 175 and 200 % (to the nearest pixel), so a scaled toolbar loads an image
 # of its own size instead of stretching the small one.

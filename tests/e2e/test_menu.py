@@ -10,8 +10,8 @@ from test_commands import draw_line, stroke_across
 from test_settings import (BTN_CAPTURE, BTN_CLEAR, BTN_COLOUR, BTN_SETTINGS, BTN_TOOL, centre, config,
                            start)
 
-ITEMS = ['橡皮擦(&X)', '白板(&W)', '黑板(&K)', '全部擦除(&E)', '颜色(&L)', '鼠标穿透(&P)',
-         '复制到剪贴板(&C)', '恢复上次的墨迹(&R)']
+ITEMS = ['橡皮擦(&X)', '激光笔(&J)', '白板(&W)', '黑板(&K)', '全部擦除(&E)', '颜色(&L)', '鼠标穿透(&P)',
+         '复制到剪贴板(&C)']
 PASS_THROUGH = ITEMS.index('鼠标穿透(&P)')
 WINDOW_MENU_MOVE = '移动(&M)'  # 关闭, the default item, is bold
 MENU = '#32768'
@@ -72,7 +72,8 @@ def test_right_click_opens_the_menu_at_the_pointer_and_the_caption_keeps_the_win
             # The separators: wider gaps before the colours and before the
             # last lesson.
             steps = [b - a for a, b in zip(ys, ys[1:])]
-            assert min(steps[3], steps[6]) > max(steps[:3] + steps[4:6]), steps
+            gap = ITEMS.index('全部擦除(&E)')
+            assert steps[gap] > max(steps[:gap] + steps[gap + 1:]), steps
             s.screenshot('menu')
 
             # Open, it keeps the toolbar in though the pointer is away.
@@ -124,8 +125,13 @@ def test_right_click_opens_the_menu_on_the_side_the_hand_setting_asks(s, right):
             s.screenshot('menu')
             left, top, right_edge, bottom = menu.rect
             assert left < right_edge <= s.width, menu.rect
-            edge = right_edge if right else left
-            assert edge == where[0], ('right' if right else 'left', where, menu.rect)
+            if right:
+                assert right_edge == where[0], ('right', where, menu.rect)
+            else:
+                # Opened to the right, or, where that does not fit, pushed
+                # just inside the screen's edge: never right-aligned.
+                assert left == where[0] or (right_edge == s.width and left < where[0]), (
+                    'left', where, menu.rect)
             close_menus(s, app)
     finally:
         set_menu_drop_alignment(s, False)
@@ -176,6 +182,14 @@ def eraser_chosen(s, app, bar):
     close_menus(s, app)
 
 
+def laser_chosen(s, app, bar):
+    zt.wait_for(lambda: s.probe.pixels(*bar.face_box(BTN_TOOL)) != bar.pen_face, 5,
+                what='the laser on the tool face')
+    menu = open_menu(s, app, bar)
+    assert shows(s, menu, [ITEMS[1]])[0].check > 0, 'laser not shown checked'
+    close_menus(s, app)
+
+
 def board(colour, item):
     def check(s, app, bar):
         zt.wait_for(lambda: s.probe.pixel(200, 200) == colour, 5, what='the screen reads %s' % (colour,))
@@ -197,8 +211,9 @@ KEYS = [
     ('p', pass_through_on),
     ('c', copied),
     ('x', eraser_chosen),
-    ('w', board((255, 255, 255), 1)),
-    ('k', board((0, 0, 0), 2)),
+    ('j', laser_chosen),
+    ('w', board((255, 255, 255), 2)),
+    ('k', board((0, 0, 0), 3)),
     ('e', ink_gone),
 ]
 

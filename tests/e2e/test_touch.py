@@ -3,6 +3,8 @@ no flicks and no feedback, so a contact draws from its first point; the
 toolbar keeps the system's defaults. Wine has no tablet services: what can
 be seen here is what the program tells them, from another process."""
 
+import time
+
 import pytest
 
 import zt
@@ -85,3 +87,49 @@ def test_two_fingers_draw_at_once_and_one_undo_takes_both_back(screen):
         zt.wait_for(lambda: not any(r for x in xs for r in ink_rows(s, x, ys)), 10,
                     what='one Ctrl+Z to take both lines back')
         s.screenshot('undone')
+
+
+@pytest.mark.wine10
+@pytest.mark.skipif(zt.WINE_MAJOR < 10, reason='needs Xorg with the inputtest driver and Wine 10')
+@pytest.mark.parametrize('screen_session', [TOUCH_SCREEN], indirect=True, ids=['touch'])
+def test_ctrl_z_with_a_finger_down_takes_its_stroke_back_and_ends_it(screen):
+    """A finger lands and draws; Ctrl+Z with the finger still down takes back
+    what it drew. The finger moves on and lifts, and nothing of it is left
+    on the screen: its step ended with the Ctrl+Z. Input is taken in order,
+    so once a later finger's line shows, the first finger's last moves have
+    been taken too."""
+    s = screen
+    with s.app() as app:
+        ov = app.overlay()
+        dev = s.touch()
+        y, later = 400, 600
+
+        def finger(touch_id, row, x0, x1, steps=10):
+            for step in range(1, steps + 1):
+                dev.touch(touch_id, zt.TOUCH_UPDATE, x0 + (x1 - x0) * step / steps, row)
+                dev.sync()
+                time.sleep(0.02)
+
+        dev.touch(1, zt.TOUCH_BEGIN, 150, y)
+        dev.sync()
+        finger(1, y, 150, 600)
+        drawn = (300, 450)
+        zt.wait_for(lambda: all(ink_rows(s, x, (y,))[0] for x in drawn), 10,
+                    what='the finger\'s line while it is down')
+        zt.wait_for(lambda: s.probe.focus().active == ov.hwnd, 5, what='the overlay to be active')
+        s.key('ctrl+z')
+        zt.wait_for(lambda: not any(ink_rows(s, x, (y,))[0] for x in drawn), 10,
+                    what='Ctrl+Z to take back the line so far')
+        finger(1, y, 600, 900)
+        dev.touch(1, zt.TOUCH_END, 900, y)
+        dev.sync()
+
+        dev.touch(2, zt.TOUCH_BEGIN, 150, later)
+        dev.sync()
+        finger(2, later, 150, 600)
+        dev.touch(2, zt.TOUCH_END, 600, later)
+        dev.sync()
+        zt.wait_for(lambda: ink_rows(s, 450, (later,))[0], 10, what='the later finger\'s line')
+        s.screenshot('ctrl-z-mid-touch')
+        left = {x: ink_rows(s, x, (y,))[0] for x in (300, 450, 700, 850)}
+        assert not any(left.values()), left

@@ -340,9 +340,16 @@ class Probe:
     def pixel(self, x, y):
         return tuple(int(v) for v in self.run('pixel', x, y)[0].split())
 
-    def pixels(self, x, y, w, h):
-        rows = self.run('pixels', x, y, w, h)
+    def pixels(self, x, y, w, h, plain=False):
+        """Rows of (r, g, b) from a screen BitBlt; `plain` leaves CAPTUREBLT
+        out, which on Windows leaves layered windows out of the grab."""
+        rows = self.run('pixels-plain' if plain else 'pixels', x, y, w, h)
         return [[tuple(int(v) for v in c.split()) for c in row.split('\t')] for row in rows]
+
+    def lower_window(self, hwnd):
+        """Puts the window at the bottom of the window order without
+        activating it."""
+        self.run('lower', '0x%x' % hwnd)
 
     def clipboard(self, *points):
         """The clipboard's device-independent bitmap as another program
@@ -624,16 +631,18 @@ class Target:
     test's scratch folder.
     """
 
+    command = 'target'
+
     def __init__(self, session, x, y, w, h, log=None):
         self.s = session
         self.rect = (x, y, x + w, y + h)
         n = len(session._owned)
-        self.log = log or os.path.join(session.test_tmp(), 'target-%d.log' % n)
+        self.log = log or os.path.join(session.test_tmp(), '%s-%d.log' % (self.command, n))
         # The probe creates the log itself, so a test can see which name Wine gave it.
-        self._stdout_path = os.path.join(session.test_tmp(), 'target-%d.stdout' % n)
+        self._stdout_path = os.path.join(session.test_tmp(), '%s-%d.stdout' % (self.command, n))
         self._out = open(self._stdout_path, 'wb')
         self.proc = subprocess.Popen(
-            ['wine', session.probe_exe, 'target', winpath(self.log)] + [str(v) for v in (x, y, w, h)],
+            ['wine', session.probe_exe, self.command, winpath(self.log)] + [str(v) for v in (x, y, w, h)],
             env=session.env, cwd=os.path.dirname(self.log), stdout=self._out,
             stderr=subprocess.STDOUT, start_new_session=True)
         session._owned.append(self)
@@ -674,6 +683,55 @@ class Target:
             self._out.close()
 
     close = kill
+
+
+class Slides(Target):
+    """A `probe slides` window: a slide show whose slide N is a background
+    of its own colour with N light bars. It turns on the press of Page
+    Down, Page Up and the arrows, and forward on a left click."""
+
+    command = 'slides'
+
+    def _records(self, kind):
+        if not os.path.exists(self.log):
+            return []
+        with open(self.log, 'rb') as f:
+            return [l.split()[1:] for l in _lines(f.read().decode()) if l.split()[:1] == [kind]]
+
+    def keys(self):
+        return [int(r[0]) for r in self._records('key')]
+
+    def key_params(self):
+        """[(virtual key, lParam), ...] of the WM_KEYDOWN messages received."""
+        return [(int(r[0]), int(r[1], 16)) for r in self._records('key')]
+
+    def ups(self):
+        """[(virtual key, lParam), ...] of the WM_KEYUP messages received."""
+        return [(int(r[0]), int(r[1], 16)) for r in self._records('up')]
+
+    def shown(self):
+        """Every slide it showed, in order, the first at the start."""
+        return [int(r[0]) for r in self._records('slide')]
+
+    def slide(self):
+        """The slide it shows now (0 before it has shown any)."""
+        shown = self.shown()
+        return shown[-1] if shown else 0
+
+    def wait_slide(self, n, timeout=5):
+        wait_for(lambda: self.slide() == n, timeout,
+                 what='slide %d shown (log: %s)' % (n, self.shown()))
+
+
+# The colours `probe slides` paints slide n with: its background, and the
+# colour of its bars.
+SLIDE_BACKGROUNDS = [(70, 110, 150), (150, 170, 90), (110, 80, 140), (60, 140, 130),
+                     (170, 140, 110), (90, 90, 90), (130, 160, 190), (100, 130, 70)]
+SLIDE_BARS = (230, 225, 200)
+
+
+def slide_background(n):
+    return SLIDE_BACKGROUNDS[(n - 1) % len(SLIDE_BACKGROUNDS)]
 
 
 class App:
@@ -1161,6 +1219,14 @@ class Session:
 
     def target(self, x, y, w, h, log=None):
         return Target(self, x, y, w, h, log=log)
+
+    def slides(self, x=0, y=0, w=None, h=None, log=None):
+        """A slide show over the whole screen, or the rectangle given;
+        shown once it returns."""
+        show = Slides(self, x, y, self.width if w is None else w, self.height if h is None else h,
+                      log=log)
+        show.wait_shown()
+        return show
 
     # -- desktop modes
 

@@ -16,7 +16,7 @@ TOP = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(TOP, "tests", "resources"))
 from test_resources import raw  # noqa: E402
 
-FILES = ["Zintora/LICENSE.txt", "Zintora/README.txt", "Zintora/Zintora.exe"]
+FILES = ["Zintora/CHANGES.txt", "Zintora/LICENSE.txt", "Zintora/README.txt", "Zintora/Zintora.exe"]
 
 
 def the_zip(dist):
@@ -42,12 +42,12 @@ def source(name):
         return f.read()
 
 
-def test_zip_holds_one_folder_with_exactly_three_files(dist):
+def test_zip_holds_one_folder_with_exactly_four_files(dist):
     out = subprocess.run(["unzip", "-l", the_zip(dist)], check=True, capture_output=True,
                          text=True).stdout
     names = re.findall(r"^\s*\d+\s+\S+\s+\S+\s+(\S.*)$", out, re.M)
     assert sorted(names) == FILES, names
-    assert re.search(r"\s3 files$", out.strip()), out
+    assert re.search(r"\s4 files$", out.strip()), out
 
 
 def test_sha256sums_verifies_the_zip(dist):
@@ -58,11 +58,12 @@ def test_sha256sums_verifies_the_zip(dist):
     assert done.returncode == 0 and done.stdout.strip().endswith(": OK"), done.stdout + done.stderr
 
 
-def test_guide_is_utf8_with_bom_and_crlf_for_notepad(dist):
-    data = unpacked(dist, "Zintora/README.txt")
-    assert data.startswith(b"\xef\xbb\xbf"), data[:8]
-    assert b"\n" not in data.replace(b"\r\n", b""), "a line end without CR"
-    assert data[3:].decode("utf-8") == source("dist/README.txt").replace("\n", "\r\n")
+def test_guide_and_changelog_are_utf8_with_bom_and_crlf_for_notepad(dist):
+    for name in ["README.txt", "CHANGES.txt"]:
+        data = unpacked(dist, "Zintora/" + name)
+        assert data.startswith(b"\xef\xbb\xbf"), (name, data[:8])
+        assert b"\n" not in data.replace(b"\r\n", b""), f"{name}: a line end without CR"
+        assert data[3:].decode("utf-8") == source("dist/" + name).replace("\n", "\r\n")
 
 
 def test_license_is_mit_with_crlf(dist):
@@ -83,13 +84,15 @@ def test_exe_is_stripped_gui_exe(dist):
     assert re.search(r"SYMBOL TABLE:\s*no symbols", out), "symbols left in the exe"
 
 
-def test_zip_name_carries_the_version_of_the_exe(dist):
+def test_zip_name_carries_the_release_and_the_exe_its_fixed_version_block(dist):
+    release = source("VERSION").strip()
+    assert re.fullmatch(r"\d+(\.\d+)+", release), release
+    assert os.path.basename(the_zip(dist)) == f"Zintora-{release}-win32.zip", release
     with tempfile.TemporaryDirectory() as d:
         data = raw(unpacked_exe(dist, d), 16, 1)
     fixed = data.find(struct.pack("<I", 0xFEEF04BD))
     ms, ls = struct.unpack_from("<II", data, fixed + 8)
-    version = f"{ms >> 16}.{ms & 0xFFFF}.{ls >> 16}.{ls & 0xFFFF}"
-    assert os.path.basename(the_zip(dist)) == f"Zintora-{version}-win32.zip", version
+    assert (ms, ls) == (0x00010000, 0x00000001), (hex(ms), hex(ls))
 
 
 def test_exe_is_large_address_aware(dist):

@@ -91,7 +91,7 @@ def test_exactly_the_named_resources_all_in_chinese(exe):
         ("PNG", "104"), ("WAVE", "105"), ("2", "106"), ("5", "101"), ("5", "102"),
         ("5", "103"), ("12", "107"), ("12", "108"), ("12", "109"), ("14", "110"),
         ("14", "111"), ("14", "112"), ("14", "113"), ("14", "114"), ("14", "115"),
-        ("14", "116"), ("14", "120"), ("16", "1"), ("24", "1")}, named
+        ("14", "116"), ("14", "120"), ("14", "121"), ("16", "1"), ("24", "1")}, named
     assert {lang for _, _, lang in listing(exe)} == {LANG}
 
 
@@ -100,7 +100,7 @@ def test_icons_have_their_sizes_in_32_bit_colour(exe):
         (48, 48, 32), (32, 32, 32), (16, 16, 32)]
     # The toolbar's faces: 38 px at 96 DPI, and that scaled to 125, 150,
     # 175 and 200 %.
-    for name in [*range(111, 117), 120]:
+    for name in [*range(111, 117), 120, 121]:
         assert [(w, h, b) for w, h, b, _ in group_entries(raw(exe, 14, name))] == [
             (38, 38, 32), (48, 48, 32), (57, 57, 32), (67, 67, 32), (76, 76, 32)], name
 

@@ -93,4 +93,38 @@ TEST(UniformPixel, GivesThePremultipliedPixelOnlyWhenAllAreTheSame) {
     EXPECT_EQ(UniformPixel(nullptr, 3, 2, 4), std::nullopt);
 }
 
+// The laser laid over the canvas as the overlay presents it: where the
+// layer holds nothing, the canvas's own bytes; opaque at full strength, the
+// layer's; between, premultiplied "over", and nothing outside the part.
+TEST(ComposeOver, LaysTheLayerOverTheCanvasAtItsStrengthInThePartOnly) {
+    struct Case {
+        const char* what;
+        uint32_t under;
+        uint32_t over;
+        uint8_t strength;
+        uint32_t out;
+    } cases[] = {
+        {"nothing over", 0x03030000, 0, 255, 0x03030000},
+        {"opaque at full", 0x03030000, 0xFF00FF00, 255, 0xFF00FF00},
+        {"opaque at none", 0x03030000, 0xFF00FF00, 0, 0x03030000},
+        {"opaque at half", 0xFF0000FF, 0xFF00FF00, 128, 0xFF00807F},
+        {"glow over ink", 0xFF0000FF, 0x3C3C0000, 255, 0xFF3C00C3},
+        {"glow over the tint", 0x03030000, 0x3C3C0000, 255, 0x3E3E0000},
+    };
+    for (const Case& c : cases) {
+        uint32_t under[9];
+        uint32_t over[9];
+        uint32_t out[9];
+        for (int i = 0; i < 9; ++i) {
+            under[i] = c.under;
+            over[i] = c.over;
+            out[i] = 0x12345678;
+        }
+        ComposeOver(under, over, out, 3, 1, 1, 2, 2, c.strength);
+        EXPECT_EQ(out[4], c.out) << c.what;
+        EXPECT_EQ(out[0], 0x12345678u) << c.what << ": outside the part";
+        EXPECT_EQ(out[5], 0x12345678u) << c.what << ": outside the part";
+    }
+}
+
 }  // namespace

@@ -16,7 +16,7 @@ TEST(CommandTable, EveryCommandHasItsOwnRow) {
     for (size_t i = 0; i < kCommands.size(); ++i) {
         EXPECT_EQ(static_cast<size_t>(kCommands[i].command), i);
     }
-    EXPECT_EQ(kCommands.back().command, Command::RestoreLastLesson);
+    EXPECT_EQ(kCommands.back().command, Command::DrawOrWork);
 }
 
 // The menu shows a command's shortcut: it must be a key that does that very
@@ -28,7 +28,8 @@ TEST(CommandTable, EveryShortcutIsAKeyOfItsCommand) {
         }
         bool found = false;
         for (const KeyBinding& key : kKeys) {
-            found = found || (std::string(key.name) == info.shortcut && key.command == info.command);
+            found =
+                found || (std::string(key.name) == info.shortcut && key.command == info.command);
         }
         EXPECT_TRUE(found) << info.shortcut;
     }
@@ -66,9 +67,15 @@ TEST(CommandTable, MenuChoicesBecomeRequests) {
         {ColourItemId(0), Command::ChooseColour, 0},
         {ColourItemId(kPaletteSize - 1), Command::ChooseColour, kPaletteSize - 1},
         {MenuItemId(kMenuItems[0]), Command::Eraser, 0},
-        {MenuItemId(kMenuItems[6]), Command::PassThrough, 0},
-        // The colours item only opens its submenu.
-        {MenuItemId(kMenuItems[5]), Command::None, 0},
+        {MenuItemId(kMenuItems[1]), Command::Laser, 0},
+        {MenuItemId(kMenuItems[7]), Command::PassThrough, 0},
+        {MenuItemId(kMenuItems[15]), Command::RestoreLastLesson, 0},
+        {MenuItemId(kMenuItems[17]), Command::DrawOrWork, 0},
+        // The colours item only opens its submenu; the note and the release
+        // only tell.
+        {MenuItemId(kMenuItems[6]), Command::None, 0},
+        {MenuItemId(kMenuItems[18]), Command::None, 0},
+        {MenuItemId(kMenuItems[19]), Command::None, 0},
     };
     for (const Case& c : cases) {
         CommandRequest request = RequestOfId(c.id);

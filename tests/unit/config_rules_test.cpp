@@ -122,4 +122,19 @@ TEST(PalmMillimetres, ReadsWholeMillimetresWithZeroForOffAndTheDefaultForAnythin
     }
 }
 
+TEST(LaserHoldMs, ReadsSecondsFromHalfToTenAndTwoForAnythingElse) {
+    struct Case {
+        const char* value;
+        int milliseconds;
+    } cases[] = {
+        {"2", 2000},     {"0.5", 500},   {".5", 500},     {"10", 10000},  {"10.000", 10000},
+        {" 3.25 ", 3250}, {"7.", 7000},  {"1.125", 1125}, {"0.499", 2000}, {"10.001", 2000},
+        {"0", 2000},     {"", 2000},     {"-1", 2000},    {"1.2345", 2000}, {"1..5", 2000},
+        {"3s", 2000},    {"3,5", 2000},  {"99999999", 2000}, {"1 5", 2000}, {".", 2000},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LaserHoldMs(c.value), c.milliseconds) << '"' << c.value << '"';
+    }
+}
+
 }  // namespace

@@ -46,6 +46,16 @@ Contact Cancelled(Contact contact) {
     return contact;
 }
 
+Contact LandsAgain(Contact contact) {
+    contact.lands = true;
+    return contact;
+}
+
+Contact Palm(Contact contact) {
+    contact.palm = true;
+    return contact;
+}
+
 Contact Pen(uint32_t id, int x, int y, std::optional<int> pressure = std::nullopt) {
     Contact contact = Finger(id, x, y);
     contact.kind = PointerKind::Pen;
@@ -56,6 +66,8 @@ Contact Pen(uint32_t id, int x, int y, std::optional<int> pressure = std::nullop
 struct Frame {
     uint32_t timeMs;
     std::vector<Contact> contacts;
+    // A command ends the step before the frame comes.
+    bool endStepFirst = false;
 };
 
 InkEvent Open() {
@@ -204,6 +216,49 @@ const Case kCases[] = {
       {6, {Pen(1, 10, 0, 1024)}},
       {10, {Pen(1, 20, 0, 1024)}}},
      {Open(), Segment(1, {0, 0}, {10, 0}, 3), Segment(1, {10, 0}, {20, 0}, 9)}},
+    {"a command ends the step: those down draw nothing more, and a landing opens the next",
+     kPenTool,
+     {{0, {Finger(1, 10, 10), Finger(3, 300, 300)}},
+      {5, {Finger(1, 20, 10)}},
+      {10, {Finger(1, 30, 10)}, true},
+      {15, {Finger(2, 100, 100)}},
+      {20, {Finger(1, 40, 10), Finger(2, 110, 100), Finger(3, 310, 300)}},
+      // The later finger's step closes as it lifts, the ended ones down.
+      {25, {Up(Finger(2, 120, 100))}},
+      {27, {Finger(4, 500, 500)}},
+      {28, {Up(Finger(4, 510, 500))}},
+      {30, {Up(Finger(1, 50, 10)), Cancelled(Finger(3, 320, 300))}}},
+     {Open(), Segment(1, {10, 10}, {20, 10}), Release(1), Release(3), Close(), Open(),
+      Segment(2, {100, 100}, {110, 100}), Segment(2, {110, 100}, {120, 100}), Release(2), Close(),
+      Open(), Segment(4, {500, 500}, {510, 500}), Release(4), Close()}},
+    {"a step ended with nothing down, or twice, gives nothing",
+     kPenTool,
+     {{0, {}, true}, {5, {Finger(1, 10, 10)}}, {10, {}, true}, {15, {}, true}},
+     {Open(), Release(1), Close()}},
+    {"an id that lands again while followed starts a new stroke where it lands",
+     kPenTool,
+     {{0, {Finger(1, 10, 10)}},
+      {5, {Finger(1, 20, 10)}},
+      {10, {LandsAgain(Finger(1, 200, 200))}},
+      {15, {Finger(1, 210, 200)}},
+      {20, {Up(Finger(1, 210, 200))}}},
+     {Open(), Segment(1, {10, 10}, {20, 10}), Release(1), Segment(1, {200, 200}, {210, 200}),
+      Release(1), Close()}},
+    {"a palm the platform names rubs out its area, or the palm's size where it tells none",
+     kPenTool,
+     {{0, {Palm(Finger(1, 10, 10)), Palm(Sized(Finger(2, 200, 10), 40, 30))}},
+      {5, {Palm(Finger(1, 20, 10)), Palm(Sized(Finger(2, 210, 10), 40, 30))}}},
+     {Open(), Erase(1, {10, 10}, {10, 10}, kPalm), Erase(2, {200, 10}, {200, 10}, 40),
+      Erase(1, {10, 10}, {20, 10}, kPalm), Erase(2, {200, 10}, {210, 10}, 40)}},
+    {"with palms turned off the platform's palm draws",
+     {{kInk, kWidth}, false, kTip, 0},
+     {{0, {Palm(Finger(1, 10, 10))}}, {5, {Palm(Finger(1, 20, 10))}}},
+     {Open(), Segment(1, {10, 10}, {20, 10})}},
+    {"coalesced points of one contact in one frame draw in their order",
+     kPenTool,
+     {{0, {Pen(1, 0, 0)}}, {8, {Pen(1, 10, 0, 0), Pen(1, 20, 5, 512), Up(Pen(1, 30, 15, 1024))}}},
+     {Open(), Segment(1, {0, 0}, {10, 0}, 3), Segment(1, {10, 0}, {20, 5}, 6),
+      Segment(1, {20, 5}, {30, 15}, 9), Release(1), Close()}},
 };
 
 class ContactTrackerTest : public testing::TestWithParam<Case> {};
@@ -213,6 +268,11 @@ TEST_P(ContactTrackerTest, GivesTheEventsOfEachFrameInOrder) {
     ContactTracker tracker;
     std::vector<InkEvent> events;
     for (const Frame& frame : c.frames) {
+        if (frame.endStepFirst) {
+            for (const InkEvent& event : tracker.EndStep()) {
+                events.push_back(event);
+            }
+        }
         for (const InkEvent& event : tracker.Frame(frame.timeMs, frame.contacts, c.tool)) {
             events.push_back(event);
         }

@@ -21,6 +21,7 @@ TEST(MenuItems, HoldTheirOrderAccessKeysAndShortcuts) {
         const char* shortcut;
     } rows[] = {
         {u"橡皮擦(&X)", u'X', "X"},
+        {u"激光笔(&J)", u'J', "L"},
         {u"白板(&W)", u'W', "W"},
         {u"黑板(&K)", u'K', "K"},
         {u"全部擦除(&E)", u'E', "E"},
@@ -35,6 +36,11 @@ TEST(MenuItems, HoldTheirOrderAccessKeysAndShortcuts) {
         {u"-", 0, nullptr},
         {u"-", 0, nullptr},
         {u"恢复上次的墨迹(&R)", u'R', nullptr},
+        {u"-", 0, nullptr},
+        {u"绘画与穿透切换(&H)", u'H', nullptr},
+        {u"请在 config.ini 的 [config] 下用 hotkey= 另选快捷键，如 hotkey=Ctrl+Shift+F8", 0,
+         nullptr},
+        {u"Zintora 版本 ", 0, nullptr},
     };
     ASSERT_EQ(std::size(rows), kMenuItems.size());
     for (size_t i = 0; i < kMenuItems.size(); ++i) {
@@ -50,7 +56,7 @@ TEST(MenuItems, HoldTheirOrderAccessKeysAndShortcuts) {
 TEST(MenuItems, AccessKeysAreDistinctAndIdentifiersNameTheirItems) {
     for (size_t i = 0; i < kMenuItems.size(); ++i) {
         const MenuItem& item = kMenuItems[i];
-        if (item.kind == MenuItemKind::Separator || item.kind == MenuItemKind::PageNumber) {
+        if (OnlyTells(item)) {
             EXPECT_EQ(MenuItemId(item), 0u);
             EXPECT_EQ(MenuItemOfId(MenuItemId(item)), nullptr);
             continue;
@@ -59,7 +65,7 @@ TEST(MenuItems, AccessKeysAreDistinctAndIdentifiersNameTheirItems) {
         EXPECT_NE(MenuItemId(item), 0u);
         EXPECT_EQ(ColourIndexOfId(MenuItemId(item)), -1);
         for (size_t j = i + 1; j < kMenuItems.size(); ++j) {
-            if (kMenuItems[j].text) {
+            if (kMenuItems[j].text && AccessKey(item.text) != 0) {
                 EXPECT_NE(AccessKey(item.text), AccessKey(kMenuItems[j].text)) << i << "," << j;
             }
         }
@@ -90,6 +96,12 @@ TEST(MenuItems, ShowTheStateOfTheDrawing) {
         MenuItemState state;
     } cases[] = {
         {"drawing tool", kPlain, Command::Eraser, {false, false}},
+        {"laser", {false, false, false, false, true, 0, 1, true}, Command::Laser, {true, false}},
+        {"laser, eraser item",
+         {false, false, false, false, true, 0, 1, true},
+         Command::Eraser,
+         {false, false}},
+        {"drawing tool, laser item", kPlain, Command::Laser, {false, false}},
         {"eraser", {true, false, false, false, true}, Command::Eraser, {true, false}},
         {"white board", {false, true, false, false, true}, Command::WhiteBoard, {true, false}},
         {"white board, black item",

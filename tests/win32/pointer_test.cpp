@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <vector>
 
@@ -12,7 +13,9 @@
 #include "overlay/overlay.h"
 #include "overlay/pointer_input.h"
 #include "res/resource.h"
+#include "overlay/laser.h"
 #include "settings/config.h"
+#include "state/run_command.h"
 
 namespace {
 
@@ -24,6 +27,7 @@ constexpr uint32_t kPromotedFromPen = 0xFF515700;
 // What the fake platform knows of each pointer.
 struct FakePointer {
     DWORD type = PT_TOUCH;
+    // Where the contact really is.
     POINT at = {};
     // Contact size in pixels; none when 0.
     int width = 0;
@@ -32,6 +36,10 @@ struct FakePointer {
     bool hasPressure = false;
     UINT32 pressure = 0;
     bool canceled = false;
+    // The platform's prediction runs this far ahead of `at`.
+    POINT lead = {};
+    // The points the next message merged before `at`, oldest first.
+    std::vector<POINT> merged;
 };
 
 std::map<UINT32, FakePointer> pointers;
@@ -41,6 +49,13 @@ bool pointerFunctionsAnswer = true;
 std::vector<TOUCHINPUT> touchInputs;
 int touchHandlesClosed = 0;
 std::vector<RECT> presented;
+ULONG touchWindowFlags = 0;
+// What the fake queue holds for PeekMessage, first to be taken first.
+std::vector<MSG> queued;
+// Where the mouse message being handled really was, when the platform
+// tells it.
+bool unpredictedAnswers = false;
+POINT unpredicted = {};
 // The device's size in hundredths of a millimetre and the screen's part it
 // maps to, or none.
 bool deviceRectsAnswer = false;
@@ -51,10 +66,54 @@ POINTER_INFO InfoOf(UINT32 id, const FakePointer& pointer) {
     POINTER_INFO info = {};
     info.pointerType = pointer.type;
     info.pointerId = id;
-    info.ptPixelLocation = pointer.at;
+    info.ptPixelLocation = {pointer.at.x + pointer.lead.x, pointer.at.y + pointer.lead.y};
+    info.ptPixelLocationRaw = pointer.at;
     info.pointerFlags = pointer.canceled ? POINTER_FLAG_CANCELED : 0;
     info.sourceDevice = reinterpret_cast<HANDLE>(0x7A11);
+    info.historyCount = UINT32(pointer.merged.size() + 1);
     return info;
+}
+
+POINTER_TOUCH_INFO TouchInfoOf(UINT32 id, const FakePointer& pointer) {
+    POINTER_TOUCH_INFO touch = {};
+    touch.pointerInfo = InfoOf(id, pointer);
+    if (pointer.width > 0) {
+        touch.touchMask = TOUCH_MASK_CONTACTAREA;
+        touch.rcContact = {pointer.at.x - pointer.width / 2, pointer.at.y - pointer.height / 2,
+                           pointer.at.x + (pointer.width + 1) / 2,
+                           pointer.at.y + (pointer.height + 1) / 2};
+    }
+    return touch;
+}
+
+POINTER_PEN_INFO PenInfoOf(UINT32 id, const FakePointer& pointer) {
+    POINTER_PEN_INFO pen = {};
+    pen.pointerInfo = InfoOf(id, pointer);
+    pen.penFlags = pointer.penFlags;
+    pen.penMask = pointer.hasPressure ? PEN_MASK_PRESSURE : 0;
+    pen.pressure = pointer.pressure;
+    return pen;
+}
+
+// The pointer's points of the message, newest first, as the platform
+// gives them: no more than the room, and the count it holds.
+template <typename Info, typename Make>
+BOOL FakeHistory(UINT32 id, UINT32* entries, Info* infos, Make make) {
+    auto found = pointers.find(id);
+    if (!pointerFunctionsAnswer || found == pointers.end()) {
+        return FALSE;
+    }
+    FakePointer pointer = found->second;
+    std::vector<POINT> points = pointer.merged;
+    points.push_back(pointer.at);
+    UINT32 room = *entries;
+    *entries = UINT32(points.size());
+    for (UINT32 i = 0; i < room && i < points.size(); ++i) {
+        pointer.at = points[points.size() - 1 - i];
+        pointer.merged.clear();
+        infos[i] = make(id, pointer);
+    }
+    return TRUE;
 }
 
 BOOL WINAPI FakeGetPointerType(UINT32 id, DWORD* type) {
@@ -80,15 +139,7 @@ BOOL WINAPI FakeGetPointerTouchInfo(UINT32 id, POINTER_TOUCH_INFO* touch) {
     if (!pointerFunctionsAnswer || found == pointers.end() || found->second.type != PT_TOUCH) {
         return FALSE;
     }
-    const FakePointer& pointer = found->second;
-    *touch = {};
-    touch->pointerInfo = InfoOf(id, pointer);
-    if (pointer.width > 0) {
-        touch->touchMask = TOUCH_MASK_CONTACTAREA;
-        touch->rcContact = {pointer.at.x - pointer.width / 2, pointer.at.y - pointer.height / 2,
-                            pointer.at.x + (pointer.width + 1) / 2,
-                            pointer.at.y + (pointer.height + 1) / 2};
-    }
+    *touch = TouchInfoOf(id, found->second);
     return TRUE;
 }
 
@@ -97,12 +148,47 @@ BOOL WINAPI FakeGetPointerPenInfo(UINT32 id, POINTER_PEN_INFO* pen) {
     if (!pointerFunctionsAnswer || found == pointers.end() || found->second.type != PT_PEN) {
         return FALSE;
     }
-    *pen = {};
-    pen->pointerInfo = InfoOf(id, found->second);
-    pen->penFlags = found->second.penFlags;
-    pen->penMask = found->second.hasPressure ? PEN_MASK_PRESSURE : 0;
-    pen->pressure = found->second.pressure;
+    *pen = PenInfoOf(id, found->second);
     return TRUE;
+}
+
+BOOL WINAPI FakeGetPointerInfoHistory(UINT32 id, UINT32* entries, POINTER_INFO* infos) {
+    return FakeHistory(id, entries, infos, InfoOf);
+}
+
+BOOL WINAPI FakeGetPointerTouchInfoHistory(UINT32 id, UINT32* entries, POINTER_TOUCH_INFO* infos) {
+    if (pointers.count(id) && pointers[id].type != PT_TOUCH) {
+        return FALSE;
+    }
+    return FakeHistory(id, entries, infos, TouchInfoOf);
+}
+
+BOOL WINAPI FakeGetPointerPenInfoHistory(UINT32 id, UINT32* entries, POINTER_PEN_INFO* infos) {
+    if (pointers.count(id) && pointers[id].type != PT_PEN) {
+        return FALSE;
+    }
+    return FakeHistory(id, entries, infos, PenInfoOf);
+}
+
+BOOL WINAPI FakeRegisterTouchWindow(HWND, ULONG flags) {
+    touchWindowFlags = flags;
+    return TRUE;
+}
+
+DWORD WINAPI FakeGetUnpredictedMessagePos() {
+    return MAKELONG(unpredicted.x, unpredicted.y);
+}
+
+BOOL WINAPI FakePeekMessage(MSG* message, HWND window, UINT first, UINT last, UINT remove) {
+    EXPECT_EQ(remove & PM_REMOVE, 0u) << "a look at the queue took a message from it";
+    for (const MSG& waiting : queued) {
+        if ((!window || waiting.hwnd == window) && waiting.message >= first &&
+            waiting.message <= last) {
+            *message = waiting;
+            return TRUE;
+        }
+    }
+    return FALSE;
 }
 
 BOOL WINAPI FakeGetPointerDeviceRects(HANDLE device, RECT* pointerDevice, RECT* display) {
@@ -154,7 +240,12 @@ protected:
         touchHandlesClosed = 0;
         presented.clear();
         deviceRectsAnswer = false;
-        gApp.pages.ShownPage() = History();
+        touchWindowFlags = 0;
+        queued.clear();
+        unpredictedAnswers = false;
+        gApp.pointerPassedOn = false;
+        gApp.passedOnDown = false;
+        gApp.pages = ViewPages();
         gApp.contacts = ContactTracker();
         gApp.toolMode = ToolMode::Pencil;
         gApp.colourIndex = 0;
@@ -163,10 +254,19 @@ protected:
         overlay_ = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_OVERLAY),
                                       nullptr, OverlayProc, reinterpret_cast<LPARAM>(&start));
         ASSERT_NE(overlay_, nullptr);
-        gApp.pointerApi = {FakeGetPointerType,        FakeGetPointerInfo,
-                           FakeGetPointerTouchInfo,   FakeGetPointerPenInfo,
-                           FakeGetPointerDeviceRects, nullptr,
-                           FakeGetTouchInputInfo,     FakeCloseTouchInputHandle};
+        PointerApi& api = gApp.pointerApi;
+        api = {};
+        api.getPointerType = FakeGetPointerType;
+        api.getPointerInfo = FakeGetPointerInfo;
+        api.getPointerTouchInfo = FakeGetPointerTouchInfo;
+        api.getPointerPenInfo = FakeGetPointerPenInfo;
+        api.getPointerDeviceRects = FakeGetPointerDeviceRects;
+        api.getTouchInputInfo = FakeGetTouchInputInfo;
+        api.closeTouchInputHandle = FakeCloseTouchInputHandle;
+        api.getPointerInfoHistory = FakeGetPointerInfoHistory;
+        api.getPointerTouchInfoHistory = FakeGetPointerTouchInfoHistory;
+        api.getPointerPenInfoHistory = FakeGetPointerPenInfoHistory;
+        api.peekMessage = FakePeekMessage;
         gApp.pointerPath = true;
         gApp.touchPath = false;
         gApp.updateLayeredWindow = PresentWhole;
@@ -176,6 +276,7 @@ protected:
 
     void TearDown() override {
         SetMessageExtraInfo(0);
+        HoldKeys({});
         DestroyWindow(overlay_);
         gApp.pages.ShownPage() = History();
         gApp.contacts = ContactTracker();
@@ -237,6 +338,46 @@ protected:
         }
         Up(id, to);
     }
+
+    // The keys the thread's state holds down, as a press would see them.
+    static void HoldKeys(std::initializer_list<BYTE> keys) {
+        BYTE state[256] = {};
+        for (BYTE key : keys) {
+            state[key] = 0x80;
+        }
+        SetKeyboardState(state);
+    }
+
+    // A mouse message the platform made of a touch or a pen, with the
+    // cursor where the platform put it.
+    void Promoted(UINT message, WPARAM keyFlags, POINT cursor, ULONG_PTR extra) {
+        SetCursorPos(cursor.x, cursor.y);
+        SetMessageExtraInfo(LPARAM(extra));
+        SendMessageA(overlay_, message, keyFlags, MAKELPARAM(cursor.x, cursor.y));
+        SetMessageExtraInfo(0);
+    }
+
+    // One WM_TOUCH of the given contacts.
+    void Touch(std::initializer_list<TOUCHINPUT> inputs) {
+        touchInputs = inputs;
+        SendMessageA(overlay_, WM_TOUCH, MAKEWPARAM(touchInputs.size(), 0), 0x1234);
+    }
+
+    static TOUCHINPUT Input(DWORD id, POINT at, DWORD flags) {
+        TOUCHINPUT input = {};
+        input.x = at.x * 100;
+        input.y = at.y * 100;
+        input.dwID = id;
+        input.dwFlags = flags;
+        return input;
+    }
+
+    void UseTouchPath() {
+        gApp.pointerPath = false;
+        gApp.touchPath = true;
+    }
+
+    uint32_t Background() const { return gApp.pages.ShownPage().CurrentBackground().pixel; }
 
     HWND overlay_ = nullptr;
     Picture blank_;
@@ -398,6 +539,39 @@ TEST_F(PointerTest, ThePensOtherEndErasesAndItsPressureSetsTheWidth) {
     EXPECT_TRUE(InkNear(300, 200)) << "between the erasures the ink stays";
 }
 
+// With the laser, every finger and the pen draw into the laser's layer:
+// the canvas and the history stay as they were, no lift counts towards the
+// capture after every fifth stroke, and the hold starts once all have lifted.
+TEST_F(PointerTest, EveryContactDrawsTheLaserAndNoneOfItIsInk) {
+    gApp.toolMode = ToolMode::Laser;
+    pointers[31] = {PT_PEN, {}, 0, 0, 0, true, 512, false};
+    Down(1, {100, 100});
+    Down(2, {100, 200});
+    Down(31, {100, 300});
+    for (int x = 150; x <= 400; x += 50) {
+        Move(1, {x, 100});
+        Move(2, {x, 200});
+        Move(31, {x, 300});
+    }
+    ASSERT_EQ(gApp.laser.shownOn, overlay_);
+    CanvasRect bounds = gApp.laser.bounds;
+    EXPECT_LE(bounds.left, 100);
+    EXPECT_GE(bounds.right, 400);
+    EXPECT_LE(bounds.top, 100);
+    EXPECT_GE(bounds.bottom, 300);
+    EXPECT_FALSE(presented.empty());
+    Up(1, {400, 100});
+    Up(2, {400, 200});
+    EXPECT_FALSE(KillTimer(overlay_, kLaserTimer)) << "the hold began with the pen still down";
+    Up(31, {400, 300});
+    EXPECT_TRUE(Canvas() == blank_);
+    EXPECT_EQ(gApp.pages.ShownPage().UndoDepth(), 0u);
+    EXPECT_FALSE(gApp.pages.ShownPage().StrokeOpen());
+    EXPECT_EQ(gApp.strokeCounter, 0);
+    EXPECT_TRUE(KillTimer(overlay_, kLaserTimer)) << "no hold after the last lift";
+    LeaveLaserOut(overlay_);
+}
+
 // A contact that the platform cancels, or whose capture goes, takes back
 // its own ink; the other's stays.
 TEST_F(PointerTest, ACancelledContactTakesBackItsOwnInk) {
@@ -461,6 +635,279 @@ TEST_F(PointerTest, PromotedMouseMessagesOfDrawnContactsDrawNothing) {
         EXPECT_EQ(gApp.pages.ShownPage().UndoDepth(), depth + (c.draws ? 1 : 0));
         y += 100;
     }
+}
+
+// A pen keeps its id while it hovers between strokes. A press with a shape's
+// key is the mouse path's from its down to its up, and draws its shape
+// there; the same pen's next press without the key is the pen's again, and
+// its eraser end erases.
+TEST_F(PointerTest, APensPressAfterAShapeIsThePensAgain) {
+    pointers[5] = {PT_PEN};
+    HoldKeys({VK_SHIFT});
+    Down(5, {100, 200});
+    EXPECT_FALSE(gApp.contacts.Tracks(5)) << "the shape's press was taken";
+    Promoted(WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, {100, 200}, kPromotedFromPen);
+    Move(5, {400, 200});
+    Promoted(WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT, {400, 200}, kPromotedFromPen);
+    Up(5, {400, 200});
+    Promoted(WM_LBUTTONUP, MK_SHIFT, {400, 200}, kPromotedFromPen);
+    HoldKeys({});
+    ASSERT_TRUE(InkNear(250, 200)) << "the line drawn through the mouse path";
+    ASSERT_EQ(gApp.pages.ShownPage().UndoDepth(), 1u);
+
+    Send(WM_POINTERUPDATE, 5, POINTER_MESSAGE_FLAG_INRANGE, {250, 100});
+    pointers[5].penFlags = PEN_FLAG_INVERTED;
+    Down(5, {250, 150});
+    EXPECT_TRUE(gApp.contacts.Tracks(5)) << "the next press went to the mouse path";
+    Move(5, {250, 250});
+    Up(5, {250, 250});
+    EXPECT_EQ(At(250, 200), Background()) << "the eraser end erased the line";
+    EXPECT_TRUE(InkNear(120, 200));
+    EXPECT_EQ(gApp.pages.ShownPage().UndoDepth(), 2u);
+}
+
+// The ink lies where the contact was, not where the platform predicted it
+// would go: on the pointer path, and for the mouse messages a shape takes.
+TEST_F(PointerTest, InkLiesAtTheRawPointNotThePredictedOne) {
+    pointers[1].lead = {0, 40};
+    Drag(1, {100, 200}, {400, 200});
+    EXPECT_TRUE(InkNear(250, 200));
+    EXPECT_FALSE(InkNear(250, 240)) << "drawn at the predicted point";
+
+    gApp.pointerApi.getUnpredictedMessagePos = FakeGetUnpredictedMessagePos;
+    HoldKeys({VK_SHIFT});
+    Down(2, {100, 400});
+    unpredicted = {100, 400};
+    Promoted(WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, {100, 440}, kPromotedFromTouch);
+    unpredicted = {400, 400};
+    Promoted(WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT, {400, 440}, kPromotedFromTouch);
+    Up(2, {400, 400});
+    Promoted(WM_LBUTTONUP, MK_SHIFT, {400, 440}, kPromotedFromTouch);
+    EXPECT_TRUE(InkNear(250, 400)) << "the shape at the unpredicted points";
+    EXPECT_FALSE(InkNear(250, 440)) << "the shape at the predicted points";
+}
+
+// A move that merged three points on an arc draws through each of them,
+// oldest first, and reaches the screen in one present, as do a pen's; a
+// platform without the history draws the chord.
+TEST_F(PointerTest, CoalescedPointsOnAnArcAreEachDrawnWithOnePresent) {
+    struct Case {
+        const char* name;
+        DWORD type;
+        bool history;
+        int y;
+    } cases[] = {{"touch", PT_TOUCH, true, 0},
+                 {"pen", PT_PEN, true, 300},
+                 {"no history", PT_TOUCH, false, 150}};
+    UINT32 id = 30;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.history) {
+            gApp.pointerApi.getPointerInfoHistory = nullptr;
+            gApp.pointerApi.getPointerTouchInfoHistory = nullptr;
+        }
+        ++id;
+        pointers[id] = {c.type};
+        // A quarter and more of a circle about (300, 400 + y), radius 250.
+        Down(id, {50, 400 + c.y});
+        pointers[id].merged = {{123, 223 + c.y}, {300, 150 + c.y}};
+        presented.clear();
+        Move(id, {477, 223 + c.y});
+        EXPECT_EQ(presented.size(), 1u) << "one present for the message";
+        pointers[id].merged.clear();
+        Up(id, {477, 223 + c.y});
+        EXPECT_EQ(InkNear(300, 150 + c.y), c.history) << "the arc's top";
+        EXPECT_EQ(InkNear(300, 296 + c.y), !c.history) << "the chord";
+        gApp.pages.ShownPage() = History();
+    }
+}
+
+// Windows 7's touch is asked for with its palm contacts and its moves
+// unmerged; where pointer messages come, WM_TOUCH is not asked for.
+TEST_F(PointerTest, TouchIsAskedForWithPalmsAndFineTouch) {
+    gApp.pointerApi.registerTouchWindow = FakeRegisterTouchWindow;
+    gApp.pointerApi.getPointerInfo = nullptr;
+    ChooseTouchOrPointer(overlay_);
+    EXPECT_EQ(touchWindowFlags, ULONG(TWF_WANTPALM | TWF_FINETOUCH));
+    EXPECT_TRUE(gApp.touchPath);
+    EXPECT_FALSE(gApp.pointerPath);
+
+    touchWindowFlags = 0;
+    gApp.pointerApi.getPointerInfo = FakeGetPointerInfo;
+    ChooseTouchOrPointer(overlay_);
+    EXPECT_EQ(touchWindowFlags, 0u);
+    EXPECT_FALSE(gApp.touchPath);
+}
+
+// A contact WM_TOUCH names a palm is one without a contact area: it rubs
+// out the palm's disc along its way and draws nothing. A finger landing
+// by it just after it lifts is of the lifting hand, though its time is a
+// device's own clock and the palm's the system's.
+TEST_F(PointerTest, APalmOfWmTouchWithoutAnAreaErasesAndSilencesItsHand) {
+    UseTouchPath();
+    Touch({Input(1, {100, 200}, TOUCHEVENTF_DOWN)});
+    Touch({Input(1, {300, 200}, TOUCHEVENTF_MOVE)});
+    Touch({Input(1, {500, 200}, TOUCHEVENTF_UP)});
+    ASSERT_TRUE(InkNear(300, 200));
+
+    auto palm = [](POINT at, DWORD flags) {
+        TOUCHINPUT input = Input(2, at, flags | TOUCHEVENTF_PALM);
+        input.dwMask = TOUCHINPUTMASKF_TIMEFROMSYSTEM;
+        input.dwTime = GetTickCount();
+        return input;
+    };
+    Touch({palm({300, 150}, TOUCHEVENTF_DOWN)});
+    Touch({palm({300, 250}, TOUCHEVENTF_MOVE)});
+    Touch({palm({300, 250}, TOUCHEVENTF_UP)});
+    EXPECT_EQ(At(300, 200), Background()) << "the palm erased the line";
+    EXPECT_EQ(At(300, 240), Background()) << "the palm drew";
+    EXPECT_TRUE(InkNear(120, 200)) << "beyond the palm's disc the line stays";
+
+    TOUCHINPUT finger = Input(3, {320, 260}, TOUCHEVENTF_DOWN);
+    finger.dwTime = 7;
+    Touch({finger});
+    finger = Input(3, {420, 300}, TOUCHEVENTF_MOVE);
+    finger.dwTime = 9;
+    Touch({finger});
+    finger.dwFlags = TOUCHEVENTF_UP;
+    Touch({finger});
+    EXPECT_FALSE(InkNear(370, 280)) << "a finger of the lifting hand drew";
+}
+
+// Ctrl held as a finger lands on Windows 7 makes a rectangle through the
+// mouse messages the platform makes of it, whether the mouse press comes
+// before the WM_TOUCH of the landing or after; the contact draws no
+// freehand line, and the finger after it, without the key, draws freehand
+// again.
+TEST_F(PointerTest, ShapesByTouchOnWmTouch) {
+    UseTouchPath();
+    HoldKeys({VK_CONTROL});
+    Touch({Input(3, {100, 300}, TOUCHEVENTF_DOWN)});
+    Promoted(WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, {100, 300}, kPromotedFromTouch);
+    Touch({Input(3, {250, 400}, TOUCHEVENTF_MOVE)});
+    Promoted(WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, {250, 400}, kPromotedFromTouch);
+    Touch({Input(3, {400, 500}, TOUCHEVENTF_MOVE)});
+    Promoted(WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, {400, 500}, kPromotedFromTouch);
+    Touch({Input(3, {400, 500}, TOUCHEVENTF_UP)});
+    Promoted(WM_LBUTTONUP, MK_CONTROL, {400, 500}, kPromotedFromTouch);
+    EXPECT_TRUE(InkNear(250, 300)) << "the rectangle's top";
+    EXPECT_TRUE(InkNear(400, 400)) << "the rectangle's right side";
+    EXPECT_FALSE(InkNear(175, 350)) << "a freehand line";
+    EXPECT_EQ(gApp.pages.ShownPage().UndoDepth(), 1u);
+
+    HoldKeys({});
+    Touch({Input(4, {100, 600}, TOUCHEVENTF_DOWN)});
+    Promoted(WM_LBUTTONDOWN, MK_LBUTTON, {100, 600}, kPromotedFromTouch);
+    Touch({Input(4, {400, 600}, TOUCHEVENTF_MOVE)});
+    Promoted(WM_MOUSEMOVE, MK_LBUTTON, {400, 600}, kPromotedFromTouch);
+    Touch({Input(4, {400, 600}, TOUCHEVENTF_UP)});
+    Promoted(WM_LBUTTONUP, 0, {400, 600}, kPromotedFromTouch);
+    EXPECT_TRUE(InkNear(250, 600));
+    EXPECT_EQ(gApp.pages.ShownPage().UndoDepth(), 2u) << "drawn once, by the touch path";
+
+    // The mouse press ahead of the WM_TOUCH in which the finger lands.
+    HoldKeys({VK_CONTROL});
+    Promoted(WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, {500, 100}, kPromotedFromTouch);
+    Touch({Input(5, {500, 100}, TOUCHEVENTF_DOWN)});
+    Touch({Input(5, {700, 250}, TOUCHEVENTF_MOVE)});
+    Promoted(WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, {700, 250}, kPromotedFromTouch);
+    Touch({Input(5, {700, 250}, TOUCHEVENTF_UP)});
+    Promoted(WM_LBUTTONUP, MK_CONTROL, {700, 250}, kPromotedFromTouch);
+    EXPECT_TRUE(InkNear(600, 100)) << "the second rectangle's top";
+    EXPECT_FALSE(InkNear(600, 175)) << "a freehand line";
+    EXPECT_EQ(gApp.pages.ShownPage().UndoDepth(), 3u);
+    HoldKeys({});
+}
+
+// Ctrl+Z, a clear, a board or a page with a finger still down ends its step: the
+// command acts on what it drew so far, the finger draws nothing more
+// until it lifts, and a finger landing after the command draws a step of
+// its own.
+TEST_F(PointerTest, ACommandMidContactEndsTheContactsStep) {
+    struct Case {
+        const char* name;
+        Command command;
+        // Steps to undo once both fingers lifted.
+        size_t depth;
+    } cases[] = {{"Ctrl+Z", Command::Undo, 1},
+                 {"clear", Command::Clear, 3},
+                 {"board", Command::WhiteBoard, 1},
+                 {"page", Command::NextPage, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gApp.pages.ShownPage() = History();
+        ShowWindow(overlay_, SW_SHOW);
+        Picture before = Canvas();
+        Down(1, {100, 200});
+        Move(1, {300, 200});
+        ASSERT_TRUE(InkNear(200, 200));
+        RunCommand({overlay_, nullptr}, {c.command});
+        Picture after = Canvas();
+        if (c.command == Command::Undo) {
+            EXPECT_TRUE(after == before) << "the stroke so far taken back";
+        }
+        Move(1, {500, 200});
+        Move(1, {500, 300});
+        EXPECT_TRUE(Canvas() == after) << "the finger drew after the command";
+        Down(2, {100, 400});
+        Move(2, {300, 400});
+        Up(2, {300, 400});
+        EXPECT_TRUE(InkNear(200, 400)) << "a finger after the command draws";
+        Up(1, {500, 300});
+        EXPECT_EQ(gApp.pages.ShownPage().UndoDepth(), c.depth);
+        EXPECT_FALSE(gApp.pages.ShownPage().StrokeOpen());
+        UndoOnOverlay(overlay_);
+        EXPECT_TRUE(Canvas() == after) << "the later finger's ink is a step of its own";
+    }
+}
+
+// An id that comes down again while still followed (its lift was lost)
+// starts a new stroke where it lands: no line from where it was last seen.
+TEST_F(PointerTest, AnIdDownAgainStartsANewStroke) {
+    Down(1, {100, 100});
+    Move(1, {200, 100});
+    Down(1, {100, 400});
+    Move(1, {200, 400});
+    Up(1, {200, 400});
+    EXPECT_TRUE(InkNear(150, 100));
+    EXPECT_TRUE(InkNear(150, 400));
+    EXPECT_FALSE(InkNear(150, 250)) << "a line from where the id was last seen";
+    EXPECT_FALSE(gApp.pages.ShownPage().StrokeOpen());
+}
+
+// A contact's ink waits for the present only while a message of the
+// overlay's own contacts is queued: a finger resting on the toolbar, whose
+// messages go there, or a pointer passed on for a shape, holds nothing
+// back.
+TEST_F(PointerTest, OnlyTheOverlaysOwnContactsHoldThePresentBack) {
+    HWND toolbar = reinterpret_cast<HWND>(0x7B00);
+    auto waiting = [](HWND window, UINT message, UINT32 id) {
+        MSG next = {};
+        next.hwnd = window;
+        next.message = message;
+        next.wParam = MAKEWPARAM(id, kMoveFlags);
+        return next;
+    };
+    HoldKeys({VK_SHIFT});
+    Down(7, {600, 600});
+    HoldKeys({});
+    ASSERT_FALSE(gApp.contacts.Tracks(7));
+    Down(1, {100, 200});
+    queued = {waiting(toolbar, WM_POINTERUPDATE, 9), waiting(overlay_, WM_POINTERUPDATE, 7)};
+    presented.clear();
+    Move(1, {300, 200});
+    EXPECT_EQ(presented.size(), 1u) << "the ink waited for another's messages";
+
+    queued = {waiting(overlay_, WM_POINTERUPDATE, 1)};
+    presented.clear();
+    Move(1, {400, 200});
+    EXPECT_TRUE(presented.empty()) << "the finger's own next move is queued";
+    queued.clear();
+    Move(1, {500, 200});
+    ASSERT_EQ(presented.size(), 1u);
+    EXPECT_LE(presented[0].left, 300) << "one present of both moves";
+    Up(1, {500, 200});
+    Up(7, {600, 600});
 }
 
 }  // namespace

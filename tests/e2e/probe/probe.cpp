@@ -242,7 +242,7 @@ int cmdChildren(const std::vector<std::wstring>& a) {
 
 // A screen BitBlt sees what Win32 composes, layered windows included, which
 // is what a screen capture made by the program itself would contain.
-int cmdPixels(long x, long y, long w, long hgt) {
+int cmdPixels(long x, long y, long w, long hgt, DWORD rop = SRCCOPY | CAPTUREBLT) {
     if (w <= 0 || hgt <= 0 || w > 8192 || hgt > 8192)
         throw BadArgs{"bad size"};
     HDC screen = GetDC(nullptr);
@@ -263,7 +263,7 @@ int cmdPixels(long x, long y, long w, long hgt) {
         rc = kFailed;
     } else {
         HGDIOBJ old = SelectObject(mem, dib);
-        if (!BitBlt(mem, 0, 0, w, hgt, screen, x, y, SRCCOPY | CAPTUREBLT)) {
+        if (!BitBlt(mem, 0, 0, w, hgt, screen, x, y, rop)) {
             std::fprintf(stderr, "BitBlt failed: %lu\n", GetLastError());
             rc = kFailed;
         } else {
@@ -298,6 +298,14 @@ int cmdPixelsArgs(const std::vector<std::wstring>& a) {
     need(a, 4, "pixels X Y W H");
     return cmdPixels(static_cast<long>(num(a[0])), static_cast<long>(num(a[1])),
                      static_cast<long>(num(a[2])), static_cast<long>(num(a[3])));
+}
+
+// The same without CAPTUREBLT: on Windows such a grab leaves layered
+// windows out, so it sees what lies beneath the overlay.
+int cmdPixelsPlain(const std::vector<std::wstring>& a) {
+    need(a, 4, "pixels-plain X Y W H");
+    return cmdPixels(static_cast<long>(num(a[0])), static_cast<long>(num(a[1])),
+                     static_cast<long>(num(a[2])), static_cast<long>(num(a[3])), SRCCOPY);
 }
 
 // ---------------------------------------------------------------- clipboard
@@ -418,6 +426,21 @@ int cmdPost(const std::vector<std::wstring>& a) {
                            static_cast<LPARAM>(num(a[3])));
     line({ok ? "1" : "0"});
     return ok ? kOk : kFailed;
+}
+
+// Puts a window at the bottom of the window order without activating it,
+// so the one below it comes to the front of the others, as after a switch
+// of programs. Under Wine without a window manager a window raised from
+// another process can leave the toolbar's X window where it was, so the
+// tests lower the other window instead.
+int cmdLower(const std::vector<std::wstring>& a) {
+    need(a, 1, "lower HWND");
+    HWND h = existing(a[0]);
+    if (!h)
+        return kFailed;
+    return SetWindowPos(h, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE)
+               ? kOk
+               : kFailed;
 }
 
 // ---------------------------------------------------------------- tree views
@@ -1030,6 +1053,168 @@ int cmdTarget(const std::vector<std::wstring>& a) {
     return kOk;
 }
 
+// ---------------------------------------------------------------- slides
+
+// A slide show for the tests of ink that follows the slides: slide N is a
+// background of its own colour with N upright bars, large enough that a
+// picture of the screen shrunk to a few dozen pixels still tells the slides
+// apart. None of the colours is one the overlay's ink or boards use in the
+// tests (the palette's red, green, blue, orange, yellow and pink, white,
+// black and the tint). Like a presentation program it turns on the key's
+// press (Page Down, the right and down arrows forward; Page Up, the left and
+// up arrows back, never before slide 1) and forward on a left click, and
+// logs what it got and what it shows, one record a line:
+//   slide N          shown (first at the start)
+//   key VK LPARAM    a WM_KEYDOWN, its lParam in hex (repeat, scan code, flags)
+//   up VK LPARAM     a WM_KEYUP
+//   down X Y         a left press, in screen coordinates
+struct SlideShow {
+    FILE* log = nullptr;
+    int slide = 1;
+};
+
+SlideShow g_show;
+
+const COLORREF kSlideBackgrounds[] = {
+    RGB(70, 110, 150), RGB(150, 170, 90), RGB(110, 80, 140), RGB(60, 140, 130),
+    RGB(170, 140, 110), RGB(90, 90, 90), RGB(130, 160, 190), RGB(100, 130, 70),
+};
+const COLORREF kSlideBars = RGB(230, 225, 200);
+const int kMostBars = 12;
+
+void logShow(const char* format, long a, long b) {
+    if (!g_show.log)
+        return;
+    std::fprintf(g_show.log, format, a, b);
+    std::fflush(g_show.log);
+}
+
+void paintSlide(HWND h) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    RECT client;
+    GetClientRect(h, &client);
+    int n = g_show.slide;
+    size_t colours = sizeof kSlideBackgrounds / sizeof kSlideBackgrounds[0];
+    HBRUSH back = CreateSolidBrush(kSlideBackgrounds[static_cast<size_t>(n - 1) % colours]);
+    FillRect(dc, &client, back);
+    DeleteObject(back);
+    // N bars over the middle two thirds, each a slot's half: slide 1 one
+    // wide bar, slide 12 a dozen thin ones.
+    int bars = n < kMostBars ? n : kMostBars;
+    int width = client.right - client.left, height = client.bottom - client.top;
+    int slot = width / (bars + 1);
+    HBRUSH bar = CreateSolidBrush(kSlideBars);
+    for (int i = 0; i < bars; ++i) {
+        int left = slot / 2 + i * slot + slot / 4;
+        RECT r = {left, height / 6, left + slot / 2, height * 5 / 6};
+        FillRect(dc, &r, bar);
+    }
+    DeleteObject(bar);
+    EndPaint(h, &ps);
+}
+
+void showSlide(HWND h, int n) {
+    if (n < 1 || n == g_show.slide)
+        return;
+    g_show.slide = n;
+    InvalidateRect(h, nullptr, FALSE);
+    UpdateWindow(h);
+    logShow("slide %ld\n", n, 0);
+}
+
+int slideStep(WPARAM key) {
+    switch (key) {
+        case VK_NEXT:
+        case VK_RIGHT:
+        case VK_DOWN:
+            return 1;
+        case VK_PRIOR:
+        case VK_LEFT:
+        case VK_UP:
+            return -1;
+    }
+    return 0;
+}
+
+LRESULT CALLBACK slidesProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_PAINT:
+            paintSlide(h);
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_LBUTTONDOWN: {
+            POINT pt = {static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
+            ClientToScreen(h, &pt);
+            logShow("down %ld %ld\n", pt.x, pt.y);
+            showSlide(h, g_show.slide + 1);
+            return 0;
+        }
+        case WM_KEYDOWN:
+            if (g_show.log) {
+                std::fprintf(g_show.log, "key %u 0x%08lx\n", static_cast<unsigned>(wp),
+                             static_cast<unsigned long>(lp));
+                std::fflush(g_show.log);
+            }
+            showSlide(h, g_show.slide + slideStep(wp));
+            return 0;
+        case WM_KEYUP:
+            if (g_show.log) {
+                std::fprintf(g_show.log, "up %u 0x%08lx\n", static_cast<unsigned>(wp),
+                             static_cast<unsigned long>(lp));
+                std::fflush(g_show.log);
+            }
+            return 0;
+        case WM_TIMER:
+        case WM_CLOSE:
+            DestroyWindow(h);
+            return 0;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+    }
+    return DefWindowProcW(h, msg, wp, lp);
+}
+
+int cmdSlides(const std::vector<std::wstring>& a) {
+    need(a, 5, "slides OUTFILE X Y W H");
+    int x = static_cast<int>(num(a[1])), y = static_cast<int>(num(a[2]));
+    int w = static_cast<int>(num(a[3])), hgt = static_cast<int>(num(a[4]));
+    g_show.log = _wfopen(a[0].c_str(), L"ab");
+    if (!g_show.log) {
+        std::fprintf(stderr, "cannot open %s\n", utf8(a[0].c_str()).c_str());
+        return kFailed;
+    }
+    HINSTANCE inst = GetModuleHandleW(nullptr);
+    WNDCLASSW wc;
+    std::memset(&wc, 0, sizeof wc);
+    wc.lpfnWndProc = slidesProc;
+    wc.hInstance = inst;
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.lpszClassName = L"ZtProbeSlides";
+    RegisterClassW(&wc);
+    // A pop-up without a caption, as a slide show's window is.
+    HWND h = CreateWindowExW(0, L"ZtProbeSlides", L"probe slides", WS_POPUP | WS_VISIBLE, x, y,
+                             w, hgt, nullptr, nullptr, inst, nullptr);
+    if (!h) {
+        std::fprintf(stderr, "CreateWindow failed: %lu\n", GetLastError());
+        return kFailed;
+    }
+    logShow("slide %ld\n", g_show.slide, 0);
+    line({hwnds(h)});
+    std::fflush(stdout);
+    SetTimer(h, 1, 300000, nullptr);
+    MSG m;
+    while (GetMessageW(&m, nullptr, 0, 0) > 0) {
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+    }
+    std::fclose(g_show.log);
+    g_show.log = nullptr;
+    return kOk;
+}
+
 // ---------------------------------------------------------------- wait-window
 
 struct Want {
@@ -1094,6 +1279,7 @@ const Entry kCommands[] = {
     {L"children", cmdChildren},
     {L"pixel", cmdPixel},
     {L"pixels", cmdPixelsArgs},
+    {L"pixels-plain", cmdPixelsPlain},
     {L"clipboard", cmdClipboard},
     {L"text", cmdText},
     {L"check", cmdCheck},
@@ -1102,6 +1288,7 @@ const Entry kCommands[] = {
     {L"focus", cmdFocus},
     {L"send", cmdSend},
     {L"post", cmdPost},
+    {L"lower", cmdLower},
     {L"cursor", cmdCursor},
     {L"workarea", cmdWorkarea},
     {L"metrics", cmdMetrics},
@@ -1115,6 +1302,7 @@ const Entry kCommands[] = {
     {L"procs", cmdProcs},
     {L"cmdline", cmdCmdline},
     {L"target", cmdTarget},
+    {L"slides", cmdSlides},
     {L"wait-window", cmdWaitWindow},
     {L"menu", cmdMenu},
     {L"menu-text", cmdMenuText},
@@ -1165,7 +1353,7 @@ int serve() {
         std::vector<std::wstring> parts = splitTabs(wide(s));
         std::wstring name = parts[0];
         parts.erase(parts.begin());
-        int rc = (name == L"target" || name == L"serve") ? kBadArgs : run(name, parts);
+        int rc = (name == L"target" || name == L"slides" || name == L"serve") ? kBadArgs : run(name, parts);
         std::fflush(stderr);
         std::printf("\x1e %d\n", rc);
         std::fflush(stdout);
@@ -1188,14 +1376,15 @@ int main() {
     if (!argv || argc < 2) {
         std::fprintf(
             stderr,
-            "usage: probe windows | children HWND | pixel X Y | pixels X Y W H | clipboard [X Y]... |\n"
+            "usage: probe windows | children HWND | pixel X Y | pixels X Y W H |\n"
+            "  pixels-plain X Y W H | clipboard [X Y]... |\n"
             "  text HWND |\n"
             "  check HWND | prop HWND NAME | tree HWND |\n"
-            "  focus | send HWND MSG WP LP | post HWND MSG WP LP | cursor |\n"
+            "  focus | send HWND MSG WP LP | post HWND MSG WP LP | lower HWND | cursor |\n"
             "  workarea | metrics | metric INDEX | display | monitors | region HWND |\n"
             "  client HWND |\n"
             "  gui PID | procs | cmdline PID |\n"
-            "  target OUTFILE X Y W H | wait-window CLASS|- TITLE|- SECONDS | resize W H |\n"
+            "  target OUTFILE X Y W H | slides OUTFILE X Y W H | wait-window CLASS|- TITLE|- SECONDS | resize W H |\n"
             "  menu HWND | menu-text HWND TEXT... | clipboard-dib |\n"
             "  serve\n");
         return kBadArgs;

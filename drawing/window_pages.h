@@ -1,0 +1,123 @@
+// Which desktop pages each program's window beneath the ink keeps, so a
+// second presentation does not show the first one's ink.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "drawing/beneath.h"
+#include "drawing/pages.h"
+
+// A top-level window as the platform names it, with its process: a handle
+// that comes back on another process's window names another window.
+struct WindowKey {
+    uint64_t handle = 0;
+    uint32_t process = 0;
+
+    constexpr bool operator==(const WindowKey&) const = default;
+};
+
+// Hands each window its own set of desktop pages, by number: sets are
+// numbered from 0 in the order they were first wanted, and the owner of the
+// pages keeps that many. No program beneath (handle 0, the bare desktop) is
+// a window like any other. A window that closes takes its set with it: no
+// window is handed that set again, not even a new one with the same handle,
+// yet its number stays taken and its pages stay where they are kept, until
+// the program ends.
+class WindowPageSets {
+public:
+    // The set of `window`: its own, or a new one for a window not met
+    // before, or met before under a handle another window has now.
+    size_t SetOf(const WindowKey& window);
+
+    // The window with this handle closed.
+    void Closed(uint64_t handle);
+
+    // Closes every window whose handle `alive(handle)` denies, such as those
+    // the platform no longer knows.
+    template <typename Alive>
+    void CloseGone(Alive alive) {
+        for (std::optional<WindowKey>& owner : owners_) {
+            if (owner && owner->handle != 0 && !alive(owner->handle)) {
+                owner.reset();
+            }
+        }
+    }
+
+    // How many sets were handed out, closed windows' included.
+    size_t Count() const { return owners_.size(); }
+
+    // The window that set `set` belongs to; none once it closed.
+    std::optional<WindowKey> OwnerOf(size_t set) const;
+
+private:
+    // By set number.
+    std::vector<std::optional<WindowKey>> owners_;
+};
+
+// What to show when drawing comes back on the desktop: the page shown, the
+// page whose picture shows what lies beneath now, or a new blank page for a
+// slide none of them was drawn on.
+struct PageChoice {
+    enum class Kind : uint8_t { Stay, Show, Add } kind;
+    size_t page;
+
+    constexpr bool operator==(const PageChoice&) const = default;
+};
+
+// Of `pages` pages, with `pictures` of the first ones (those made since
+// have none): the page shown stays where it has never been left (nothing
+// to compare: a start, a window met for the first time) or where nothing
+// could be seen beneath now; else the page that matches, else a new one
+// (Add, at index `pages`).
+PageChoice ChoosePage(std::span<const BeneathPicture> pictures, size_t pages, size_t shown,
+                      const BeneathPicture& now);
+
+// The desktop pages of every window beneath, and what lay beneath each page
+// when it was last shown. The desktop view holds one window's set; the
+// others wait here, each with its pictures, until their window is beneath
+// again.
+class WindowPages {
+public:
+    explicit WindowPages(size_t patchBudgetFloor = History::kPatchBudgetFloor)
+        : patchBudgetFloor_(patchBudgetFloor) {}
+
+    // The desktop view's pages become `window`'s: its own set, or a new one
+    // of one blank page; the set there goes aside. Before any window is
+    // followed, the desktop view's pages are the first one's. True where
+    // another set came. Throws as ViewPages::ExchangeDesktop does, with
+    // nothing changed.
+    bool Follow(ViewPages& pages, PixelView canvas, ActionPainter& painter,
+                const WindowKey& window);
+
+    // Windows that closed keep their pages here, and no window gets them.
+    template <typename Alive>
+    void CloseGone(Alive alive) {
+        owners_.CloseGone(alive);
+    }
+
+    // What lies beneath the desktop's page shown, as it is left.
+    void KeepPicture(const ViewPages& pages, BeneathPicture picture);
+
+    // Which desktop page shows what lies beneath now.
+    PageChoice Choose(const ViewPages& pages, const BeneathPicture& now) const;
+
+    // What the sets waiting here hold, for the budget of kept pages.
+    size_t KeptBytes() const;
+
+    // How many windows have had sets, closed ones included.
+    size_t SetCount() const { return owners_.Count(); }
+
+private:
+    size_t patchBudgetFloor_;
+    WindowPageSets owners_;
+    // By set number; the place of the set the desktop view holds keeps an
+    // empty set.
+    std::deque<PageSet> aside_;
+    size_t onDesktop_ = 0;
+    // By set number, then page; a page not yet left has none.
+    std::vector<std::vector<BeneathPicture>> pictures_;
+};
