@@ -327,8 +327,12 @@ bool FollowWindowAsAction(const WindowKey& window) {
             changed = gApp.windowPages.Follow(gApp.pages, CanvasView(), painter, window);
         });
     }
-    if (changed) {
-        Journal(WindowRecord(JournalKeyOf(window)));
+    // The first window followed takes the pages already drawn: it is named
+    // too, so that a replay gives them to it and not to the next.
+    uint64_t key = JournalKeyOf(window);
+    if (key != gApp.journal.window) {
+        gApp.journal.window = key;
+        Journal(WindowRecord(key));
         FlushJournalSoon();
     }
     return changed;
@@ -454,6 +458,7 @@ void ReplayLesson(const JournalFound& lesson) {
                 } else if (record.kind == RecordKind::DesktopWindow) {
                     gApp.windowPages.Follow(gApp.pages, CanvasView(), painter,
                                             WindowKeyOf(record.window));
+                    gApp.journal.window = record.window;
                 }
             });
         }
@@ -492,6 +497,7 @@ void BringBackLastLesson(HWND overlay) {
     gApp.backdropUnchecked = false;
     gApp.pages = ViewPages();
     gApp.windowPages = WindowPages();
+    gApp.journal.window = UINT64_MAX;
     FillWithBackdropColour(gApp.canvas);
     ReplayLesson(*found);
     if (!IsWindowVisible(overlay)) {

@@ -62,6 +62,9 @@ struct JournalState {
     bool sessionEnding = false;
     // What a damaged journal gave back, to be told once the overlay shows.
     std::wstring damageMessage;
+    // The window beneath whose desktop pages the journal last named; none
+    // yet at the start of a lesson.
+    uint64_t window = UINT64_MAX;
 };
 
 // The laser pen's ink, which is never the drawing's: it lies in a layer of
