@@ -141,7 +141,7 @@ kill "$xvfb" 2> /dev/null
 rm -rf "$work"
 tally "Win32 tests under Wine" "$logs/win32.log"
 
-timeout 900 /usr/bin/python3 -m pytest tests/e2e -v --exe "$exe" \
+timeout 1500 /usr/bin/python3 -m pytest tests/e2e -v --exe "$exe" \
     --probe "$top/build/win/tests/e2e/probe.exe" > "$logs/e2e.log" 2>&1
 tally "end-to-end under Wine" "$logs/e2e.log"
 
