@@ -131,6 +131,9 @@ void Carry(const CommandTarget& target, const CommandRequest& request) {
                 OpenToolbarMenu(toolbar, MenuPoint(request));
             }
             break;
+        case Command::RestoreLastLesson:
+            BringBackLastLesson(overlay);
+            break;
         case Command::None:
             break;
     }

@@ -16,7 +16,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     {
         GdiplusSession gdiplus(&gApp.gdiplusToken);
         KeyFilter keys;
-        OverlayStart start = {CreateToolbar};
+        OverlayStart start = {CreateToolbar, true};
         DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_OVERLAY), nullptr, OverlayProc,
                         reinterpret_cast<LPARAM>(&start));
     }

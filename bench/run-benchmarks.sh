@@ -10,6 +10,7 @@
 # average of the machine before and after it (/proc/loadavg).
 # The eraser, the boards and the clipboard: BENCH_ONLY="eraser view clipboard".
 # Touch (ten contacts' frame, a palm's erase step, merged points): BENCH_ONLY="touch".
+# A lesson of 2,000 strokes brought back from its journal: BENCH_ONLY="lesson".
 # A page turn on the white board, and the memory of many pages: BENCH_ONLY="page".
 # The laser (a segment, the fade, and idle after a fade): BENCH_ONLY="laser".
 set -eu
@@ -18,7 +19,7 @@ sh "$top/tools/build.sh" > /dev/null
 bin="$top/build/win/bench"
 sizes=${BENCH_SIZES:-1024x768 1920x1080 3840x2160}
 runs=${BENCH_RUNS:-12}
-only=${BENCH_ONLY:-stroke shape undo capture ink startup idle eraser view clipboard touch page laser}
+only=${BENCH_ONLY:-stroke shape undo capture ink startup idle eraser view clipboard touch lesson page laser}
 wanted() { case " $only " in *" $1 "*) return 0 ;; esac; return 1; }
 work=$(mktemp -d /tmp/zintora-bench-XXXXXX)
 export WINEPREFIX="$work/prefix" WINEARCH=win32 WINEDEBUG=-all LC_ALL=zh_CN.UTF-8 \
@@ -107,6 +108,7 @@ for size in $sizes; do
     if wanted view; then run "$bin/view_bench.exe" 60; fi
     if wanted clipboard; then run "$bin/clipboard_bench.exe" 25; fi
     if wanted touch; then run "$bin/touch_bench.exe" 200; fi
+    if wanted lesson; then run "$bin/lesson_bench.exe" 2000 5; fi
     if wanted page; then run "$bin/page_bench.exe" 60 $(page_memory "$size"); fi
     if wanted laser; then run "$bin/laser_bench.exe" 400; fi
 done

@@ -24,6 +24,7 @@
 #include "overlay/canvas.h"
 #include "overlay/strokes.h"
 #include "overlay/pens.h"
+#include "settings/journal_file.h"
 
 namespace {
 
@@ -129,6 +130,12 @@ int main(int argc, char** argv) {
         std::printf("UpdateLayeredWindowIndirect is missing: nothing to compare\n");
         return 1;
     }
+    // With the journal on, as the program runs: a stroke's segments write
+    // nothing to it, only its end does.
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    gApp.journal.on = true;
+    gApp.journal.path = std::wstring(temp) + L"ZintoraStrokeBench.journal";
     int next = 0;
     for (const DrawingPath& path : kPaths) {
         TimePath(window, path, segments, next);
@@ -141,6 +148,8 @@ int main(int argc, char** argv) {
                 DragRate(window, moves, next, width, height), moves);
     std::fflush(stdout);
 
+    EndJournal();
+    DeleteFileW(gApp.journal.path.c_str());
     DestroyWindow(window);
     ReleaseCanvas(gApp.canvas);
     return 0;

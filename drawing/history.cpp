@@ -523,6 +523,7 @@ void History::Commit(Action action, Patch patch, PixelView canvas, ActionPainter
         return;
     }
     undone_.clear();
+    ++kept_;
     action.patch = std::move(patch);
     background_ = action.after;
     Push(std::move(action), canvas, painter);

@@ -234,6 +234,12 @@ public:
     // Records a segment the handler has drawn from the last point to `to`.
     void ExtendStroke(CanvasPoint to, const StrokePen& pen);
     bool StrokeOpen() const { return open_.has_value(); }
+    // The stroke, shape, erase drag or ink under way: what a journal of the
+    // steps writes down once it closes.
+    const Action* OpenAction() const { return open_ ? &*open_ : nullptr; }
+    // How many actions have been kept since the history began: a call that
+    // adds one to it made a step the user can take back.
+    uint64_t KeptActions() const { return kept_; }
     // Closes the open stroke or shape as an action; nothing when none is
     // open. Like any action, one that changed no pixel (a shape pressed
     // without a move, or dragged back to its press) is not kept.
@@ -373,4 +379,5 @@ private:
     // The background as of the last action done or taken back; each action
     // keeps its own, so a replay from the base needs no other.
     Background background_;
+    uint64_t kept_ = 0;
 };

@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "base/guarded.h"
+#include "drawing/journal.h"
+#include "settings/journal_file.h"
 #include "state/app_state.h"
 #include "overlay/canvas.h"
 #include "overlay/paint.h"
@@ -69,6 +71,52 @@ bool Guarded(Step step) {
     return gApp.canvas.bits && RunGuarded(step, DropHistory);
 }
 
+// A window beneath as the journal names it: a handle of the 32-bit
+// platform, and its process above it.
+uint64_t JournalKeyOf(const WindowKey& window) {
+    return uint64_t(window.process) << 32 | uint32_t(window.handle);
+}
+
+WindowKey WindowKeyOf(uint64_t key) {
+    return {uint32_t(key), uint32_t(key >> 32)};
+}
+
+bool Journaling() {
+    return gApp.journal.on && !gApp.journal.replaying;
+}
+
+// Every step is written to the journal as it ends: never a stroke's
+// segment, which waits on nothing but the canvas.
+void Journal(const JournalRecord& record) {
+    if (Journaling()) {
+        WriteToJournal(record);
+    }
+}
+
+// Closes the action under way, as every step but its segments does first,
+// and writes it to the journal when the history kept it.
+void CloseJournaled(ActionPainter& painter) {
+    History& page = gApp.pages.ShownPage();
+    if (!Journaling()) {
+        page.CloseStroke(CanvasView(), painter);
+        return;
+    }
+    if (std::optional<JournalRecord> record = CloseAndRecord(page, CanvasView(), painter)) {
+        WriteToJournal(*record);
+    }
+}
+
+// A step the history keeps or not: written when kept.
+template <typename Step>
+void JournaledStep(ActionPainter& painter, const JournalRecord& record, Step step) {
+    CloseJournaled(painter);
+    uint64_t kept = gApp.pages.ShownPage().KeptActions();
+    step();
+    if (gApp.pages.ShownPage().KeptActions() != kept) {
+        Journal(record);
+    }
+}
+
 void Show(HWND overlay, const std::optional<CanvasRect>& changed) {
     if (changed) {
         PresentCanvasRect(overlay, *changed);
@@ -78,14 +126,20 @@ void Show(HWND overlay, const std::optional<CanvasRect>& changed) {
 // Shows a hidden overlay first, then takes a step back or forward and shows
 // what changed.
 template <typename Step>
-void StepOnOverlay(HWND overlay, Step step) {
+void StepOnOverlay(HWND overlay, RecordKind kind, Step step) {
     if (!IsWindowVisible(overlay)) {
         ShowWindow(overlay, SW_SHOW);
     }
     gApp.drawing = false;
     CanvasPainter painter;
     std::optional<CanvasRect> changed;
-    if (Guarded([&] { changed = step(painter); })) {
+    if (Guarded([&] {
+            CloseJournaled(painter);
+            changed = step(painter);
+            if (changed) {
+                Journal(MakeRecord(kind));
+            }
+        })) {
         Show(overlay, changed);
         return;
     }
@@ -103,7 +157,10 @@ std::optional<RECT> ShownCut() {
 
 void OpenStrokeAction(POINT at) {
     CanvasPainter painter;
-    Guarded([&] { gApp.pages.ShownPage().OpenStroke(CanvasView(), painter, {at.x, at.y}); });
+    Guarded([&] {
+        CloseJournaled(painter);
+        gApp.pages.ShownPage().OpenStroke(CanvasView(), painter, {at.x, at.y});
+    });
 }
 
 void ExtendStrokeAction(POINT to, const StrokePen& pen) {
@@ -112,12 +169,13 @@ void ExtendStrokeAction(POINT to, const StrokePen& pen) {
 
 void CloseStrokeAction() {
     CanvasPainter painter;
-    Guarded([&] { gApp.pages.ShownPage().CloseStroke(CanvasView(), painter); });
+    Guarded([&] { CloseJournaled(painter); });
 }
 
 void OpenShapeAction(ShapeKind kind, POINT at, const StrokePen& pen) {
     CanvasPainter painter;
     Guarded([&] {
+        CloseJournaled(painter);
         gApp.pages.ShownPage().OpenShape(CanvasView(), painter, kind, {at.x, at.y}, pen);
     });
 }
@@ -135,6 +193,7 @@ CanvasRect OpenEraseAction(POINT at, int tipWidth) {
     CanvasPainter painter;
     CanvasRect changed = {};
     Guarded([&] {
+        CloseJournaled(painter);
         changed = gApp.pages.ShownPage().OpenErase(CanvasView(), painter, {at.x, at.y}, tipWidth);
     });
     return changed;
@@ -148,7 +207,10 @@ CanvasRect ExtendEraseAction(POINT to) {
 
 void OpenInkAction() {
     CanvasPainter painter;
-    Guarded([&] { gApp.pages.ShownPage().OpenInk(CanvasView(), painter); });
+    Guarded([&] {
+        CloseJournaled(painter);
+        gApp.pages.ShownPage().OpenInk(CanvasView(), painter);
+    });
 }
 
 // Without a history the ink is still drawn, as a stroke's is, and like it
@@ -157,6 +219,9 @@ CanvasRect InkSegmentAction(uint32_t contact, POINT from, POINT to, const Stroke
     CanvasPainter painter;
     CanvasRect changed = {};
     if (!Guarded([&] {
+            if (!gApp.pages.ShownPage().InkOpen()) {
+                CloseJournaled(painter);
+            }
             changed = gApp.pages.ShownPage().InkSegment(CanvasView(), painter, contact,
                                                         {from.x, from.y}, {to.x, to.y}, pen);
         })) {
@@ -172,6 +237,9 @@ CanvasRect InkEraseAction(uint32_t contact, POINT from, POINT to, int disc) {
     CanvasPainter painter;
     CanvasRect changed = {};
     if (!Guarded([&] {
+            if (!gApp.pages.ShownPage().InkOpen()) {
+                CloseJournaled(painter);
+            }
             changed = gApp.pages.ShownPage().InkErase(CanvasView(), painter, contact,
                                                       {from.x, from.y}, {to.x, to.y}, disc);
         }) &&
@@ -198,9 +266,17 @@ CanvasRect TakeBackContactAction(uint32_t contact) {
 PageTurn ShowViewAsAction(BoardView view) {
     gApp.drawing = false;
     CanvasPainter painter;
-    if (!gApp.canvas.bits ||
-        !RunGuarded([&] { gApp.pages.ShowView(CanvasView(), painter, view); })) {
+    bool turned = gApp.pages.View() != view;
+    if (!gApp.canvas.bits || !RunGuarded([&] {
+            CloseJournaled(painter);
+            gApp.pages.ShowView(CanvasView(), painter, view);
+        })) {
         return PageTurn::OutOfMemory;
+    }
+    if (turned) {
+        Journal(ViewRecord(view));
+        // A board change reaches the disk at once.
+        FlushJournalSoon();
     }
     return PageTurn::Turned;
 }
@@ -213,17 +289,17 @@ PageTurn TurnPageAsAction(PageRequest request) {
         return turn;
     }
     RunGuarded([&] {
+        // The stroke under way is the page's last step, written before
+        // the turn that leaves it.
+        CloseJournaled(painter);
         switch (request) {
             case PageRequest::Next:
                 turn = gApp.pages.Next(CanvasView(), painter, gApp.windowPages.KeptBytes());
                 break;
             case PageRequest::NextThere:
-                if (gApp.pages.Shown().ShownIndex() + 1 < gApp.pages.Shown().Count()) {
-                    turn = gApp.pages.Next(CanvasView(), painter, gApp.windowPages.KeptBytes());
-                } else {
-                    gApp.pages.ShownPage().CloseStroke(CanvasView(), painter);
-                    turn = PageTurn::AtLast;
-                }
+                turn = gApp.pages.Shown().ShownIndex() + 1 < gApp.pages.Shown().Count()
+                           ? gApp.pages.Next(CanvasView(), painter, gApp.windowPages.KeptBytes())
+                           : PageTurn::AtLast;
                 break;
             case PageRequest::Previous:
                 turn = gApp.pages.Previous(CanvasView(), painter);
@@ -233,6 +309,11 @@ PageTurn TurnPageAsAction(PageRequest request) {
                 break;
         }
     });
+    if (std::optional<JournalRecord> record = TurnRecord(turn, gApp.pages.Shown())) {
+        Journal(*record);
+        // A page turn reaches the disk at once, as a board change does.
+        FlushJournalSoon();
+    }
     return turn;
 }
 
@@ -241,8 +322,18 @@ bool FollowWindowAsAction(const WindowKey& window) {
     CanvasPainter painter;
     bool changed = false;
     if (gApp.canvas.bits) {
-        RunGuarded(
-            [&] { changed = gApp.windowPages.Follow(gApp.pages, CanvasView(), painter, window); });
+        RunGuarded([&] {
+            CloseJournaled(painter);
+            changed = gApp.windowPages.Follow(gApp.pages, CanvasView(), painter, window);
+        });
+    }
+    // The first window followed takes the pages already drawn: it is named
+    // too, so that a replay gives them to it and not to the next.
+    uint64_t key = JournalKeyOf(window);
+    if (key != gApp.journal.window) {
+        gApp.journal.window = key;
+        Journal(WindowRecord(key));
+        FlushJournalSoon();
     }
     return changed;
 }
@@ -252,7 +343,14 @@ bool ShowPageAsAction(size_t index) {
     CanvasPainter painter;
     bool shown = false;
     if (gApp.canvas.bits) {
-        RunGuarded([&] { shown = gApp.pages.Shown().ShowPage(CanvasView(), painter, index); });
+        RunGuarded([&] {
+            CloseJournaled(painter);
+            shown = gApp.pages.Shown().ShowPage(CanvasView(), painter, index);
+        });
+    }
+    if (shown) {
+        Journal(PageRecord(RecordKind::PageTurn, static_cast<uint32_t>(index)));
+        FlushJournalSoon();
     }
     return shown;
 }
@@ -260,7 +358,10 @@ bool ShowPageAsAction(size_t index) {
 void EraseAllAsAction() {
     gApp.drawing = false;
     CanvasPainter painter;
-    Guarded([&] { gApp.pages.ShownPage().EraseAll(CanvasView(), painter); });
+    Guarded([&] {
+        JournaledStep(painter, MakeRecord(RecordKind::EraseAll),
+                      [&] { gApp.pages.ShownPage().EraseAll(CanvasView(), painter); });
+    });
 }
 
 void ClearCanvasAsAction() {
@@ -270,19 +371,22 @@ void ClearCanvasAsAction() {
     CanvasPainter painter;
     // Without a history the clear is still owed to the user; clearing twice
     // gives what clearing once does.
-    if (!Guarded([&] { gApp.pages.ShownPage().Clear(CanvasView(), painter); })) {
+    if (!Guarded([&] {
+            JournaledStep(painter, MakeRecord(RecordKind::Clear),
+                          [&] { gApp.pages.ShownPage().Clear(CanvasView(), painter); });
+        })) {
         ClearCanvas(gApp.canvas, nullptr);
     }
 }
 
 void UndoOnOverlay(HWND overlay) {
-    StepOnOverlay(overlay, [](ActionPainter& painter) {
+    StepOnOverlay(overlay, RecordKind::Undo, [](ActionPainter& painter) {
         return gApp.pages.ShownPage().Undo(CanvasView(), painter);
     });
 }
 
 void RedoOnOverlay(HWND overlay) {
-    StepOnOverlay(overlay, [](ActionPainter& painter) {
+    StepOnOverlay(overlay, RecordKind::Redo, [](ActionPainter& painter) {
         return gApp.pages.ShownPage().Redo(CanvasView(), painter);
     });
 }
@@ -307,6 +411,7 @@ bool ResizeCanvasAndHistory(int width, int height) {
         if (grown) {
             Guarded([&] { gApp.pages.ShownPage().Grow(keptWidth, keptHeight); });
             ReplaceCanvas(canvas, larger, gApp.pages.ShownPage().CurrentBackground().pixel);
+            Journal(GrowRecord(keptWidth, keptHeight));
         } else {
             ReleaseCanvas(larger);
         }
@@ -315,4 +420,101 @@ bool ResizeCanvasAndHistory(int width, int height) {
     canvas.shownWidth = std::min(width, canvas.width);
     canvas.shownHeight = std::min(height, canvas.height);
     return grown;
+}
+
+void ReplayLesson(const JournalFound& lesson) {
+    Canvas& canvas = gApp.canvas;
+    int screenWidth = canvas.shownWidth;
+    int screenHeight = canvas.shownHeight;
+    // The canvas as large as the lesson's was at each point, the screen
+    // showing what it shows now.
+    auto growTo = [&](int width, int height) {
+        if (width > canvas.width || height > canvas.height) {
+            ResizeCanvasAndHistory(std::max(width, canvas.width), std::max(height, canvas.height));
+            ResizeCanvasAndHistory(screenWidth, screenHeight);
+        }
+    };
+    gApp.journal.replaying = true;
+    int lessonWidth = lesson.header.screenWidth;
+    int lessonHeight = lesson.header.screenHeight;
+    growTo(lessonWidth, lessonHeight);
+    CanvasPainter painter;
+    // Memory that ran out part-way leaves the canvas with what was made.
+    bool whole = true;
+    Guarded([&] {
+        whole = ReplayWholeLesson(lesson.records, gApp.pages, CanvasView(), painter,
+                                  History::kPatchBudgetFloor);
+    });
+    if (!whole) {
+        for (const JournalRecord& record : lesson.records) {
+            Guarded([&] {
+                if (ReplayRecord(record, gApp.pages, CanvasView(), painter)) {
+                    return;
+                }
+                if (record.kind == RecordKind::Grow) {
+                    growTo(record.width, record.height);
+                    lessonWidth = std::max(lessonWidth, record.width);
+                    lessonHeight = std::max(lessonHeight, record.height);
+                } else if (record.kind == RecordKind::DesktopWindow) {
+                    gApp.windowPages.Follow(gApp.pages, CanvasView(), painter,
+                                            WindowKeyOf(record.window));
+                    gApp.journal.window = record.window;
+                }
+            });
+        }
+    }
+    gApp.journal.replaying = false;
+    // Steps from now on are made on this canvas: a later replay makes it
+    // as large before them.
+    if (!lesson.records.empty() && (canvas.width > lessonWidth || canvas.height > lessonHeight)) {
+        Journal(GrowRecord(canvas.width, canvas.height));
+    }
+}
+
+void BringBackJournal() {
+    gApp.journal.on = true;
+    JournalFound found = StartJournal();
+    if (!found.records.empty()) {
+        // The backdrop's picture would paint over the ink brought back.
+        gApp.backdropUnchecked = false;
+        ReplayLesson(found);
+    }
+    if (found.damaged) {
+        gApp.journal.damageMessage = DamageMessage(found);
+    }
+}
+
+void BringBackLastLesson(HWND overlay) {
+    gApp.drawing = false;
+    CanvasPainter painter;
+    Guarded([&] { CloseJournaled(painter); });
+    FlushJournal();
+    std::optional<JournalFound> found = SwapInLastLesson();
+    if (!found) {
+        MessageBeep(MB_ICONWARNING);
+        return;
+    }
+    gApp.backdropUnchecked = false;
+    gApp.pages = ViewPages();
+    gApp.windowPages = WindowPages();
+    gApp.journal.window = UINT64_MAX;
+    FillWithBackdropColour(gApp.canvas);
+    ReplayLesson(*found);
+    if (!IsWindowVisible(overlay)) {
+        ShowWindow(overlay, SW_SHOW);
+    }
+    PresentCanvas(overlay);
+    if (found->damaged) {
+        gApp.journal.damageMessage = DamageMessage(*found);
+        TellJournalDamage(overlay);
+    }
+}
+
+void TellJournalDamage(HWND overlay) {
+    std::wstring message = std::move(gApp.journal.damageMessage);
+    gApp.journal.damageMessage.clear();
+    if (!message.empty()) {
+        MessageBoxW(overlay, message.c_str(), L"Zintora",
+                    MB_OK | MB_ICONWARNING | MB_TOPMOST | MB_SETFOREGROUND);
+    }
 }

@@ -14,6 +14,7 @@
 #include "drawing/window_pages.h"
 #include "drawing/dirty_rect.h"
 #include "drawing/shapes.h"
+#include "settings/journal_file.h"
 
 // A stroke as the history keeps it: opened at the press, a step for every
 // segment drawn, closed at the release or when the button is found up.
@@ -94,3 +95,22 @@ bool ResizeCanvasAndHistory(int width, int height);
 // where that is less than the whole canvas; none where it is all of it.
 // The history's replays cut the same way.
 std::optional<RECT> ShownCut();
+
+// Makes a lesson's steps again through the history, on a canvas that holds
+// the backdrop, as large as the lesson's canvas was at least; nothing is
+// written to the journal meanwhile.
+void ReplayLesson(const JournalFound& lesson);
+
+// Starts the journal: the lesson an end the user did not choose left comes
+// back onto the canvas. Where the journal was damaged, the message that
+// says what came back is kept for TellJournalDamage.
+void BringBackJournal();
+
+// The last lesson the user ended, and the lesson on the screen, change
+// places: the last lesson's ink comes back, undo steps included, and the
+// ink on the screen becomes the last lesson. A beep where none is kept.
+void BringBackLastLesson(HWND overlay);
+
+// Tells the user, once, what a damaged journal gave back, in a message box
+// the overlay owns.
+void TellJournalDamage(HWND overlay);

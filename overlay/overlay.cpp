@@ -24,6 +24,9 @@ constexpr UINT kCheckBackdrop = WM_APP + 1;
 // Posted when the overlay shows: once it is on the screen, the pages of
 // what lies beneath follow.
 constexpr UINT kFollowSlides = WM_APP + 2;
+// Posted when the overlay first shows where the journal was damaged: a
+// message box before it would hold the dialog's first show back.
+constexpr UINT kTellJournalDamage = WM_APP + 3;
 
 // Tells the shell that this window covering the whole monitor is no
 // full-screen program, so the taskbar stays above it.
@@ -54,6 +57,9 @@ INT_PTR OnInitDialog(HWND overlay, const OverlayStart* start) {
         return 0;
     }
     MakeCanvasWithBackdrop();
+    if (start && start->keepJournal) {
+        BringBackJournal();
+    }
     PresentCanvas(overlay);
     if (start && start->makeToolbar) {
         start->makeToolbar(overlay);
@@ -65,6 +71,9 @@ INT_PTR OnShowWindow(HWND overlay, bool shown) {
     if (shown && gApp.backdropUnchecked) {
         gApp.backdropUnchecked = false;
         PostMessageA(overlay, kCheckBackdrop, 0, 0);
+    }
+    if (shown && !gApp.journal.damageMessage.empty()) {
+        PostMessageA(overlay, kTellJournalDamage, 0, 0);
     }
     if (shown) {
         PostMessageA(overlay, kFollowSlides, 0, 0);
@@ -141,7 +150,29 @@ INT_PTR OnTimer(HWND overlay, UINT_PTR timer) {
     return timer == kLaserTimer ? OnLaserTimer(overlay) : 0;
 }
 
+// Windows asks whether the session may end, and then ends it: what was
+// drawn reaches the disk, and the journal stays unmarked, so the next start
+// brings the lesson back.
+INT_PTR OnQueryEndSession(HWND overlay) {
+    FlushJournal();
+    SetWindowLongPtrA(overlay, DWLP_MSGRESULT, TRUE);
+    return TRUE;
+}
+
+INT_PTR OnEndSession(bool ending) {
+    if (ending) {
+        gApp.journal.sessionEnding = true;
+    }
+    FlushJournal();
+    return 0;
+}
+
+// Every way the user ends the program (Esc, the close box, the exit
+// button) ends the dialog, and only they do: the journal is marked so.
 INT_PTR OnDestroy(HWND overlay) {
+    if (gApp.journal.on && !gApp.journal.sessionEnding) {
+        EndJournal();
+    }
     LeaveLaserOut(overlay);
     RemovePropA(overlay, kNonRudeProperty);
     ReleaseTouchAndPenSettings(overlay);
@@ -194,6 +225,13 @@ INT_PTR CALLBACK OverlayProc(HWND overlay, UINT message, WPARAM wParam, LPARAM l
             return OnCheckBackdrop(overlay);
         case kFollowSlides:
             return OnFollowSlides(overlay);
+        case kTellJournalDamage:
+            TellJournalDamage(overlay);
+            return 0;
+        case WM_QUERYENDSESSION:
+            return OnQueryEndSession(overlay);
+        case WM_ENDSESSION:
+            return OnEndSession(wParam != 0);
         case WM_SETCURSOR:
             return OnOverlaySetCursor(overlay, lParam);
         case WM_MOUSEMOVE:

@@ -18,10 +18,13 @@ bool PrepareOverlayWindow(HWND overlay);
 void MakeCanvasWithBackdrop();
 
 // What the overlay is given at its start, through the dialog's creation
-// parameter: the maker of the toolbar it owns, which stands above it. Null,
-// or a null maker, gives an overlay without a toolbar.
+// parameter: the maker of the toolbar it owns, which stands above it, and
+// whether it keeps the lesson's journal (the program's own overlay does;
+// one a test makes does not). Null, or a null maker, gives an overlay
+// without a toolbar.
 struct OverlayStart {
     void (*makeToolbar)(HWND overlay);
+    bool keepJournal = false;
 };
 
 INT_PTR CALLBACK OverlayProc(HWND overlay, UINT message, WPARAM wParam, LPARAM lParam);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "base/pointer_api.h"
 #include "base/scale.h"
@@ -32,6 +33,38 @@ struct Canvas {
     int height;
     int shownWidth;
     int shownHeight;
+};
+
+// The journal of the lesson's steps (settings/journal_file.h), open from the
+// first step written until the program ends.
+struct JournalState {
+    // The program keeps a journal: the overlay started so.
+    bool on = false;
+    // Records are being made again from the journal: none is written.
+    bool replaying = false;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    // The journal's path, found at start; empty where none can be kept.
+    std::wstring path;
+    // The journal's length, and the length past which it is rewritten
+    // compactly.
+    uint64_t bytes = 0;
+    uint64_t compactAt = 0;
+    // Written since the last flush; the timer that flushes it runs.
+    bool unflushed = false;
+    UINT_PTR flushTimer = 0;
+    // The flusher: a thread that sends the journal to the disk through a
+    // handle of its own when `flushWanted` is set, until `flusherStop` is.
+    HANDLE flusher = nullptr;
+    HANDLE flushFile = INVALID_HANDLE_VALUE;
+    HANDLE flushWanted = nullptr;
+    HANDLE flusherStop = nullptr;
+    // Windows is ending the session: an end the user did not choose.
+    bool sessionEnding = false;
+    // What a damaged journal gave back, to be told once the overlay shows.
+    std::wstring damageMessage;
+    // The window beneath whose desktop pages the journal last named; none
+    // yet at the start of a lesson.
+    uint64_t window = UINT64_MAX;
 };
 
 // The laser pen's ink, which is never the drawing's: it lies in a layer of
@@ -150,6 +183,7 @@ struct AppState {
     unsigned keySent = 0;
     LaserLayer laser;
     GlobalKey globalKey;
+    JournalState journal;
 };
 
 extern AppState gApp;

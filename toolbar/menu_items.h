@@ -32,7 +32,7 @@ struct MenuItem {
     const char16_t* text;
 };
 
-constexpr std::array<MenuItem, 18> kMenuItems = {{
+constexpr std::array<MenuItem, 20> kMenuItems = {{
     {MenuItemKind::Command, Command::Eraser, u"橡皮擦(&X)"},
     {MenuItemKind::Command, Command::Laser, u"激光笔(&J)"},
     {MenuItemKind::Command, Command::WhiteBoard, u"白板(&W)"},
@@ -47,6 +47,8 @@ constexpr std::array<MenuItem, 18> kMenuItems = {{
     {MenuItemKind::Command, Command::NextPage, u"下一页(&D)"},
     {MenuItemKind::Command, Command::NewPage, u"新建页(&N)"},
     {MenuItemKind::PageNumber, Command::None, nullptr},
+    {MenuItemKind::Separator, Command::None, nullptr},
+    {MenuItemKind::Command, Command::RestoreLastLesson, u"恢复上次的墨迹(&R)"},
     {MenuItemKind::Separator, Command::None, nullptr},
     {MenuItemKind::GlobalKey, Command::DrawOrWork, u"绘画与穿透切换(&H)"},
     {MenuItemKind::KeyNote, Command::None,

@@ -145,8 +145,11 @@ def _run_row(s, kind, expected):
     after = _snapshot(row)
     changed = [p for p, v in before.items() if after.get(p) != v and p != os.path.join(exe_dir, 'config.ini')]
     assert not changed, 'existing files changed: %s' % changed
+    # The journal of the strokes lives beside config.ini.
     new = sorted(p for p in after if p not in before and not p.startswith(good)
-                 and not os.path.basename(p).startswith('.rc-'))
+                 and not os.path.basename(p).startswith('.rc-')
+                 and p != os.path.join(exe_dir, 'Zintora.journal')
+                 and p != os.path.join(exe_dir, 'Zintora.last.journal'))
     if expected is None:
         assert not new, 'written outside a good capture folder: %s' % new
     else:

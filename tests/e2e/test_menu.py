@@ -69,7 +69,8 @@ def test_right_click_opens_the_menu_at_the_pointer_and_the_caption_keeps_the_win
             assert {i.x for i in items} == {items[0].x}, items
             assert [i.state for i in items] == ['text'] * len(ITEMS), items
             assert [i.check for i in items] == [0] * len(ITEMS), 'checked: %s' % items
-            # The separator: a wider gap before the colours.
+            # The separators: wider gaps before the colours and before the
+            # last lesson.
             steps = [b - a for a, b in zip(ys, ys[1:])]
             gap = ITEMS.index('全部擦除(&E)')
             assert steps[gap] > max(steps[:gap] + steps[gap + 1:]), steps

@@ -9,6 +9,7 @@ Tests receive a session as `s`.
 import atexit
 import ctypes
 import ctypes.util
+import glob
 import os
 import re
 import select
@@ -1154,6 +1155,16 @@ class Session:
         self.test_name = name
         self._shots = 0
         self._owned = []
+        self.forget_journals()
+
+    def forget_journals(self):
+        """A program whose own folder cannot be written keeps its journal
+        in the prefix's local application data, which every test shares:
+        the ink a killed program left there must not come back in the next
+        test. The journals beside config.ini go with each test's folder."""
+        users = os.path.join(self.env['WINEPREFIX'], 'drive_c', 'users')
+        for folder in glob.glob(os.path.join(users, '*', 'AppData', 'Local', 'Zintora')):
+            shutil.rmtree(folder, ignore_errors=True)
 
     def _kill_owned(self):
         # Teardown goes on past a process that is already gone.

@@ -69,12 +69,13 @@ TEST(CommandTable, MenuChoicesBecomeRequests) {
         {MenuItemId(kMenuItems[0]), Command::Eraser, 0},
         {MenuItemId(kMenuItems[1]), Command::Laser, 0},
         {MenuItemId(kMenuItems[7]), Command::PassThrough, 0},
-        {MenuItemId(kMenuItems[15]), Command::DrawOrWork, 0},
+        {MenuItemId(kMenuItems[15]), Command::RestoreLastLesson, 0},
+        {MenuItemId(kMenuItems[17]), Command::DrawOrWork, 0},
         // The colours item only opens its submenu; the note and the release
         // only tell.
         {MenuItemId(kMenuItems[6]), Command::None, 0},
-        {MenuItemId(kMenuItems[16]), Command::None, 0},
-        {MenuItemId(kMenuItems[17]), Command::None, 0},
+        {MenuItemId(kMenuItems[18]), Command::None, 0},
+        {MenuItemId(kMenuItems[19]), Command::None, 0},
     };
     for (const Case& c : cases) {
         CommandRequest request = RequestOfId(c.id);

@@ -35,8 +35,11 @@ TEST(MenuItems, HoldTheirOrderAccessKeysAndShortcuts) {
         {u"新建页(&N)", u'N', "Ctrl+N"},
         {u"-", 0, nullptr},
         {u"-", 0, nullptr},
+        {u"恢复上次的墨迹(&R)", u'R', nullptr},
+        {u"-", 0, nullptr},
         {u"绘画与穿透切换(&H)", u'H', nullptr},
-        {u"请在 config.ini 的 [config] 下用 hotkey= 另选快捷键，如 hotkey=Ctrl+Shift+F8", 0, nullptr},
+        {u"请在 config.ini 的 [config] 下用 hotkey= 另选快捷键，如 hotkey=Ctrl+Shift+F8", 0,
+         nullptr},
         {u"Zintora 版本 ", 0, nullptr},
     };
     ASSERT_EQ(std::size(rows), kMenuItems.size());
@@ -94,7 +97,9 @@ TEST(MenuItems, ShowTheStateOfTheDrawing) {
     } cases[] = {
         {"drawing tool", kPlain, Command::Eraser, {false, false}},
         {"laser", {false, false, false, false, true, 0, 1, true}, Command::Laser, {true, false}},
-        {"laser, eraser item", {false, false, false, false, true, 0, 1, true}, Command::Eraser,
+        {"laser, eraser item",
+         {false, false, false, false, true, 0, 1, true},
+         Command::Eraser,
          {false, false}},
         {"drawing tool, laser item", kPlain, Command::Laser, {false, false}},
         {"eraser", {true, false, false, false, true}, Command::Eraser, {true, false}},

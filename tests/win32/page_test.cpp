@@ -14,6 +14,7 @@
 #include "overlay/commands.h"
 #include "overlay/paint.h"
 #include "overlay/pens.h"
+#include "settings/journal_file.h"
 
 namespace {
 
@@ -184,6 +185,112 @@ TEST_F(PageTest, ViewsKeepTheirPagesAndTheClearActsOnThePageShown) {
     EXPECT_EQ(Shown(), Picture(desktop.size(), kWhiteBoardPixel));
     UndoOnOverlay(window_);
     EXPECT_EQ(Shown(), board);
+}
+
+// A journal in a folder of the test's own, read back as a start after a
+// crash reads it.
+class JournalOn {
+public:
+    JournalOn() {
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        folder_ = std::wstring(temp) + L"zintora-pages-" + std::to_wstring(GetTickCount());
+        CreateDirectoryW(folder_.c_str(), nullptr);
+        gApp.journal = {};
+        gApp.journal.on = true;
+        gApp.journal.path = folder_ + L"\\Zintora.journal";
+    }
+    ~JournalOn() {
+        EndJournal();
+        gApp.journal = {};
+        for (const wchar_t* name : {L"\\Zintora.journal", L"\\Zintora.last.journal"}) {
+            DeleteFileW((folder_ + name).c_str());
+        }
+        RemoveDirectoryW(folder_.c_str());
+    }
+
+    // The lesson as the disk holds it, and the program's pages emptied for
+    // it to come back to.
+    JournalFound Reread() {
+        FlushJournal();
+        HANDLE file =
+            CreateFileW((folder_ + L"\\Zintora.journal").c_str(), GENERIC_READ,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+        std::vector<uint8_t> bytes(GetFileSize(file, nullptr));
+        DWORD got = 0;
+        ReadFile(file, bytes.data(), DWORD(bytes.size()), &got, nullptr);
+        CloseHandle(file);
+        JournalRead read = ReadJournal(bytes.data(), bytes.size());
+        EXPECT_EQ(read.status, JournalStatus::Whole);
+        JournalFound found;
+        found.header = read.header;
+        found.records = read.records;
+        gApp.pages = ViewPages();
+        gApp.windowPages = WindowPages();
+        FillWithBackdropColour(gApp.canvas);
+        return found;
+    }
+
+private:
+    std::wstring folder_;
+};
+
+// Every page a lesson made, each with its undo, comes back from its
+// journal after a crash, on the view and the page it showed: the board
+// change, the new page and the turns are in the journal as they happen.
+TEST_F(PageTest, TheJournalBringsBackEveryPageAndThePageShown) {
+    JournalOn journal;
+    Stroke(40);
+    Picture desktop = Shown();
+    SwitchBoard(window_, Board::White);
+    Stroke(60);
+    Picture first = Shown();
+    TurnPage(window_, PageRequest::Next);
+    Stroke(100);
+    Stroke(140);
+    Picture second = Shown();
+    UndoOnOverlay(window_);
+    Picture secondBack = Shown();
+    TurnPage(window_, PageRequest::Previous);
+    TurnPage(window_, PageRequest::Next);
+    ASSERT_EQ(Shown(), secondBack);
+
+    ReplayLesson(journal.Reread());
+    EXPECT_EQ(gApp.pages.View(), BoardView::WhiteBoard);
+    EXPECT_EQ(gApp.pages.Shown().Count(), 2u);
+    EXPECT_EQ(gApp.pages.Shown().ShownIndex(), 1u);
+    EXPECT_EQ(Shown(), secondBack);
+    RedoOnOverlay(window_);
+    EXPECT_EQ(Shown(), second) << "the second page's redo";
+    TurnPage(window_, PageRequest::Previous);
+    EXPECT_EQ(Shown(), first);
+    SwitchBoard(window_, Board::White);
+    EXPECT_EQ(Shown(), desktop);
+    UndoOnOverlay(window_);
+    EXPECT_EQ(Shown(), Picture(desktop.size(), Shown()[0])) << "the desktop's undo";
+}
+
+// Each window beneath gets its own desktop pages back, and the one that was
+// beneath shows.
+TEST_F(PageTest, TheJournalGivesEachWindowBeneathItsOwnPagesBack) {
+    JournalOn journal;
+    constexpr WindowKey kShow = {0x10A2C, 412};
+    constexpr WindowKey kOther = {0x20B3E, 988};
+    FollowWindowAsAction(kShow);
+    Stroke(40);
+    Picture show = Shown();
+    FollowWindowAsAction(kOther);
+    Stroke(80);
+    TurnPage(window_, PageRequest::New);
+    Stroke(120);
+    Picture other = Shown();
+
+    ReplayLesson(journal.Reread());
+    EXPECT_EQ(Shown(), other);
+    EXPECT_EQ(gApp.pages.Of(BoardView::Desktop).Count(), 2u);
+    FollowWindowAsAction(kShow);
+    EXPECT_EQ(Shown(), show) << "the first window's page";
+    EXPECT_EQ(gApp.pages.Of(BoardView::Desktop).Count(), 1u);
 }
 
 }  // namespace

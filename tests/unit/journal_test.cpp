@@ -1,0 +1,366 @@
+#include "drawing/journal.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "tests/unit/journal_lesson.h"
+
+namespace {
+
+constexpr int kWidth = 40;
+constexpr int kHeight = 30;
+
+std::vector<uint8_t> Encode(const std::vector<JournalRecord>& records, int width = kWidth,
+                            int height = kHeight) {
+    std::vector<uint8_t> bytes;
+    AppendHeader(bytes, {width, height, 144});
+    for (const JournalRecord& record : records) {
+        AppendRecord(bytes, record);
+    }
+    return bytes;
+}
+
+// Every kind of step, undos and redos among them, the screen grown and
+// shrunk, with the shapes, ink and erasures of a lesson, on pages of the
+// desktop and of a board: it ends on the board's middle page.
+void DrawLesson(JournalLesson& lesson) {
+    StrokePen red = {0xFFFF0000, 1};
+    StrokePen brush = {0x78008000, 3};
+    lesson.Stroke({{1, 1}, {20, 5}, {30, 25}}, red);
+    lesson.Stroke({{5, 20}, {6, 20}}, brush);
+    lesson.Shape(ShapeKind::Rectangle, {3, 3}, {{30, 30}, {12, 9}}, red);
+    // Pressed and let go with no move: nothing drawn, no step.
+    lesson.Shape(ShapeKind::Line, {8, 8}, {}, red);
+    lesson.Erase({{10, 5}, {18, 6}, {25, 12}}, 4);
+    lesson.Ink({{1, false, {2, 2}, {9, 12}, red},
+                {2, false, {20, 2}, {25, 28}, brush},
+                {2, true, {22, 10}, {23, 14}, {0, 3}},
+                {3, false, {0, 29}, {39, 0}, red}},
+               {3});
+    lesson.Undo();
+    lesson.Undo();
+    lesson.Redo();
+    lesson.ShowView(BoardView::WhiteBoard);
+    lesson.Stroke({{4, 4}, {35, 4}}, red);
+    lesson.NextPage();
+    lesson.Stroke({{4, 8}, {30, 20}}, brush);
+    lesson.Resize(30, 20);
+    lesson.Stroke({{0, 15}, {39, 15}}, brush);
+    lesson.PreviousPage();
+    lesson.Resize(50, 34);
+    lesson.Stroke({{45, 33}, {0, 0}}, red);
+    lesson.EraseAll();
+    lesson.Undo();
+    lesson.NewPage();
+    lesson.Stroke({{2, 30}, {40, 2}}, red);
+    lesson.ShowView(BoardView::Desktop);
+    lesson.Clear();
+    lesson.NextPage();
+    lesson.Stroke({{9, 9}, {12, 30}}, brush);
+    lesson.PreviousPage();
+    // Undo acts on the page shown: the clear, not the later page's stroke.
+    lesson.Undo();
+    lesson.ShowView(BoardView::BlackBoard);
+    lesson.Stroke({{3, 3}, {36, 27}}, red);
+    lesson.ShowView(BoardView::WhiteBoard);
+    lesson.PreviousPage();
+}
+
+// The page shown: the same canvas, and the same canvases all the way back
+// and forward.
+void ExpectSamePageSteps(JournalLesson& made, JournalLesson& replayed) {
+    ASSERT_EQ(made.Canvas(), replayed.Canvas());
+    ASSERT_EQ(made.HistoryOf().UndoDepth(), replayed.HistoryOf().UndoDepth());
+    ASSERT_EQ(made.HistoryOf().RedoDepth(), replayed.HistoryOf().RedoDepth());
+    size_t back = made.HistoryOf().UndoDepth();
+    for (size_t i = 0; i < back; ++i) {
+        made.Undo();
+        replayed.Undo();
+        ASSERT_EQ(made.Canvas(), replayed.Canvas()) << "after undo " << i + 1;
+        ASSERT_EQ(made.HistoryOf().CurrentBackground(), replayed.HistoryOf().CurrentBackground());
+    }
+    for (size_t i = 0; i < back; ++i) {
+        made.Redo();
+        replayed.Redo();
+        ASSERT_EQ(made.Canvas(), replayed.Canvas()) << "after redo " << i + 1;
+    }
+}
+
+// The same views and pages, shown where they were, and every page as
+// ExpectSamePageSteps.
+void ExpectSameSteps(JournalLesson& made, JournalLesson& replayed) {
+    ASSERT_TRUE(SamePages(made.Pages(), replayed.Pages()));
+    ASSERT_EQ(made.Canvas(), replayed.Canvas());
+    OnEveryPage(made, replayed, [&] { ExpectSamePageSteps(made, replayed); });
+}
+
+TEST(Journal, RecordsRoundTripAndReplayToTheSamePixelsAndSteps) {
+    JournalLesson made(kWidth, kHeight);
+    DrawLesson(made);
+    ASSERT_EQ(made.Pages().View(), BoardView::WhiteBoard);
+    ASSERT_EQ(made.Pages().Shown().Count(), 3u);
+    ASSERT_EQ(made.Pages().Shown().ShownIndex(), 1u);
+    ASSERT_EQ(made.Pages().Of(BoardView::Desktop).Count(), 2u);
+    std::vector<JournalRecord> records = made.Records();
+    // A turn to a page that is not there and a new page out of its place,
+    // as only a damaged file holds them, change nothing.
+    records.push_back(PageRecord(RecordKind::PageTurn, 3));
+    records.push_back(PageRecord(RecordKind::NewPage, 4));
+    records.push_back(WindowRecord(0x1234567890ABCDEFull));
+    records.push_back(MakeRecord(RecordKind::CleanExit));
+    std::vector<uint8_t> bytes = Encode(records);
+
+    JournalRead read = ReadJournal(bytes.data(), bytes.size());
+    ASSERT_EQ(read.status, JournalStatus::Whole);
+    EXPECT_EQ(read.header.screenWidth, kWidth);
+    EXPECT_EQ(read.header.screenHeight, kHeight);
+    EXPECT_EQ(read.header.dpi, 144);
+    EXPECT_EQ(read.goodBytes, bytes.size());
+    ASSERT_EQ(read.records.size(), records.size());
+    // Written again, what was read gives the very same bytes.
+    EXPECT_EQ(Encode(read.records), bytes);
+    EXPECT_EQ(read.records[records.size() - 3].page, 4u);
+    EXPECT_EQ(read.records[records.size() - 2].window, 0x1234567890ABCDEFull);
+
+    JournalLesson replayed(kWidth, kHeight);
+    replayed.ReplayAll(read.records);
+    ExpectSameSteps(made, replayed);
+    // The lesson's own records, with no damaged turn, make it page by page.
+    JournalLesson whole(kWidth, kHeight);
+    whole.ReplayAll(made.Records());
+    ExpectSameSteps(made, whole);
+}
+
+TEST(Journal, KeepsOnlyTheStepsTheHistoryKept) {
+    JournalLesson lesson(kWidth, kHeight);
+    lesson.Shape(ShapeKind::Arrow, {5, 5}, {}, {0xFF0000FF, 2});
+    lesson.Erase({{5, 5}, {9, 9}}, 4);
+    lesson.Clear();
+    lesson.Undo();
+    lesson.Stroke({{1, 1}, {2, 2}}, {0xFF0000FF, 1});
+    lesson.Ink({{7, false, {1, 1}, {5, 5}, {0xFF00FF00, 1}}}, {7});
+    // The clear changed the start's tint to the clear's; the shape with no
+    // move, the erase over bare background and the ink taken back changed
+    // nothing.
+    ASSERT_EQ(lesson.Records().size(), 3u);
+    EXPECT_EQ(lesson.Records()[0].kind, RecordKind::Clear);
+    EXPECT_EQ(lesson.Records()[1].kind, RecordKind::Undo);
+    EXPECT_EQ(lesson.Records()[2].kind, RecordKind::Stroke);
+}
+
+TEST(Journal, CompactionKeepsTheLessonInFewerRecords) {
+    JournalLesson made(kWidth, kHeight);
+    StrokePen pen = {0xFF112233, 2};
+    for (int i = 0; i < 30; ++i) {
+        made.Stroke({{i, 0}, {0, i}}, pen);
+    }
+    made.Clear();
+    for (int i = 0; i < 150; ++i) {
+        made.Stroke({{i % kWidth, i % kHeight}, {kWidth - 1 - i % kWidth, 3}}, pen);
+        if (i % 7 == 0) {
+            made.Undo();
+            made.Undo();
+            made.Redo();
+        }
+    }
+    made.Undo();
+    made.Undo();
+    std::vector<JournalRecord> compact = CompactJournal(made.Records());
+    // The strokes beneath the clear have left undo's reach and go; so do
+    // those taken back and replaced, and the undos and redos between.
+    EXPECT_EQ(compact.front().kind, RecordKind::Clear);
+    EXPECT_EQ(std::count_if(compact.begin(), compact.end(),
+                            [](const JournalRecord& r) { return r.kind != RecordKind::Stroke; }),
+              3);
+    EXPECT_LT(compact.size() + 100, made.Records().size());
+    JournalLesson replayed(kWidth, kHeight);
+    replayed.ReplayAll(compact);
+    ExpectSameSteps(made, replayed);
+}
+
+// Past the depth, the steps beyond undo's reach are drawn straight onto the
+// canvas: erasures, ink and fills among them follow the background as the
+// history's fold does.
+TEST(Journal, AWholeLessonReplaysAsItWasMade) {
+    JournalLesson made(kWidth, kHeight);
+    StrokePen pen = {0xFF102030, 2};
+    StrokePen brush = {0x78806040, 3};
+    for (int i = 0; i < 160; ++i) {
+        CanvasPoint a = {(i * 7) % kWidth, (i * 5) % kHeight};
+        CanvasPoint b = {(i * 11) % kWidth, (i * 3) % kHeight};
+        if (i % 27 == 13) {
+            made.Clear();
+            continue;
+        }
+        switch (i % 9) {
+            case 0:
+                made.EraseAll();
+                made.Stroke({a, b}, pen);
+                break;
+            case 1:
+                // Over the stroke just drawn on the board.
+                made.Erase({{((i - 1) * 7) % kWidth, ((i - 1) * 5) % kHeight},
+                            {((i - 1) * 11) % kWidth, ((i - 1) * 3) % kHeight}},
+                           3);
+                break;
+            case 2:
+                made.Ink({{1, false, a, b, brush}, {2, true, b, a, {0, 2}}}, {});
+                break;
+            case 3:
+                made.Shape(ShapeKind::Ellipse, a, {b}, pen);
+                break;
+            case 4:
+                made.Undo();
+                break;
+            default:
+                made.Stroke({a, b, {b.y, a.x}}, i % 2 ? pen : brush);
+                break;
+        }
+    }
+    made.Undo();
+    JournalLesson whole(kWidth, kHeight);
+    whole.ReplayAll(made.Records());
+    JournalLesson byRecord(kWidth, kHeight);
+    byRecord.ReplayAll(made.Records(), false);
+    ExpectSameSteps(whole, byRecord);
+    ExpectSameSteps(made, whole);
+}
+
+// Each page is compacted alone, past the depth on both, and the lesson
+// comes back, made whole page by page, on the view and the pages it showed.
+TEST(Journal, CompactionKeepsEveryPageAndThePageShown) {
+    JournalLesson made(kWidth, kHeight);
+    StrokePen pen = {0xFF112233, 2};
+    made.Stroke({{1, 1}, {30, 20}}, pen);
+    made.ShowView(BoardView::BlackBoard);
+    for (int i = 0; i < 240; ++i) {
+        if (i == 120) {
+            made.NewPage();
+        }
+        made.Stroke({{i % kWidth, i % kHeight}, {kWidth - 1 - i % kWidth, 3 + i % 5}}, pen);
+        if (i % 9 == 0) {
+            made.Undo();
+        }
+    }
+    made.PreviousPage();
+    made.Undo();
+    made.ShowView(BoardView::Desktop);
+    std::vector<JournalRecord> compact = CompactJournal(made.Records());
+    EXPECT_LT(compact.size() + 40, made.Records().size());
+    JournalLesson replayed(kWidth, kHeight);
+    replayed.ReplayAll(compact);
+    ExpectSameSteps(made, replayed);
+}
+
+TEST(Journal, CompactionLeavesGrowthAsItIs) {
+    JournalLesson made(kWidth, kHeight);
+    made.Stroke({{1, 1}, {2, 2}}, {0xFF0000FF, 1});
+    made.Undo();
+    made.Resize(60, 40);
+    EXPECT_EQ(CompactJournal(made.Records()).size(), made.Records().size());
+}
+
+// The bytes of a journal of three strokes, changed by `damage`.
+struct DamageCase {
+    const char* name;
+    std::function<void(std::vector<uint8_t>&, const std::vector<size_t>&)> damage;
+    JournalStatus status;
+    size_t recordsRead;
+};
+
+// The record's bytes at `at` with their CRC made right again, so only the
+// value itself is wrong.
+void Reseal(std::vector<uint8_t>& bytes, size_t at) {
+    uint32_t payload = bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24;
+    size_t end = at + 5 + payload;
+    uint32_t crc = Crc32(bytes.data() + at, end - at);
+    for (int i = 0; i < 4; ++i) {
+        bytes[end + i] = uint8_t(crc >> (8 * i));
+    }
+}
+
+void Put(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        bytes[at + i] = uint8_t(value >> (8 * i));
+    }
+}
+
+TEST(Journal, DamagedFilesGiveTheirOutcome) {
+    // `starts` holds where each of the three records begins, and the end.
+    const DamageCase cases[] = {
+        {"whole", [](auto&, auto&) {}, JournalStatus::Whole, 3},
+        {"last record cut short", [](auto& bytes, auto&) { bytes.resize(bytes.size() - 7); },
+         JournalStatus::TornTail, 2},
+        {"cut inside the length", [](auto& bytes, auto& starts) { bytes.resize(starts[2] + 2); },
+         JournalStatus::TornTail, 2},
+        {"zeros after the last record",
+         [](auto& bytes, auto&) { bytes.resize(bytes.size() + 4096, 0); }, JournalStatus::TornTail,
+         3},
+        {"last record's bytes never written",
+         [](auto& bytes, auto& starts) {
+             std::fill(bytes.begin() + long(starts[2]) + 5, bytes.end(), 0);
+         },
+         JournalStatus::TornTail, 2},
+        {"header cut short", [](auto& bytes, auto&) { bytes.resize(12); }, JournalStatus::TornTail,
+         0},
+        {"bad CRC in the middle", [](auto& bytes, auto& starts) { bytes[starts[1] + 12] ^= 0x40; },
+         JournalStatus::Damaged, 1},
+        {"bad CRC of the last record", [](auto& bytes, auto&) { bytes.back() ^= 1; },
+         JournalStatus::Damaged, 2},
+        {"huge count",
+         [](auto& bytes, auto& starts) {
+             Put(bytes, starts[1] + 13, 0xFFFFFFF0u);
+             Reseal(bytes, starts[1]);
+         },
+         JournalStatus::Damaged, 1},
+        {"huge length", [](auto& bytes, auto& starts) { Put(bytes, starts[1], 0x7FFFFFFFu); },
+         JournalStatus::Damaged, 1},
+        {"point beyond any screen",
+         [](auto& bytes, auto& starts) {
+             Put(bytes, starts[0] + 17, 0x40000000u);
+             Reseal(bytes, starts[0]);
+         },
+         JournalStatus::Damaged, 0},
+        {"unknown kind",
+         [](auto& bytes, auto& starts) {
+             bytes[starts[2] + 4] = 99;
+             Reseal(bytes, starts[2]);
+         },
+         JournalStatus::Damaged, 2},
+        {"header damaged", [](auto& bytes, auto&) { bytes[13] ^= 1; }, JournalStatus::Damaged, 0},
+        {"wrong version", [](auto& bytes, auto&) { bytes[8] = 2; }, JournalStatus::WrongVersion, 0},
+        {"wrong magic", [](auto& bytes, auto&) { bytes[1] = 'X'; }, JournalStatus::NotAJournal, 0},
+        {"empty file", [](auto& bytes, auto&) { bytes.clear(); }, JournalStatus::NotAJournal, 0},
+    };
+    std::vector<JournalRecord> records;
+    std::vector<size_t> starts;
+    std::vector<uint8_t> whole;
+    AppendHeader(whole, {kWidth, kHeight, 96});
+    for (int i = 0; i < 3; ++i) {
+        starts.push_back(whole.size());
+        JournalRecord stroke = MakeRecord(RecordKind::Stroke);
+        stroke.clipWidth = kWidth;
+        stroke.clipHeight = kHeight;
+        stroke.steps = {{{i, i}, {}}, {{10, 20 + i}, {0xFF00FF00, 1 + i}}};
+        AppendRecord(whole, stroke);
+    }
+    starts.push_back(whole.size());
+    for (const DamageCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::vector<uint8_t> bytes = whole;
+        test.damage(bytes, starts);
+        JournalRead read = ReadJournal(bytes.data(), bytes.size());
+        EXPECT_EQ(read.status, test.status);
+        ASSERT_EQ(read.records.size(), test.recordsRead);
+        EXPECT_EQ(read.goodBytes + read.lostBytes, bytes.size());
+        if (test.recordsRead > 0) {
+            EXPECT_EQ(read.goodBytes, starts[test.recordsRead]);
+            EXPECT_EQ(read.records.back().steps.back().pen.width, int(test.recordsRead));
+        }
+    }
+}
+
+}  // namespace
