@@ -123,7 +123,11 @@ void CoverInk(BeneathPicture& picture, const uint32_t* canvas, int canvasWidth, 
     }
 }
 
-BeneathComparison Compare(const BeneathPicture& a, const BeneathPicture& b) {
+namespace {
+
+// The cells neither picture covers, and those where a colour moved by more
+// than `tolerance`.
+BeneathComparison CompareWithin(const BeneathPicture& a, const BeneathPicture& b, int tolerance) {
     BeneathComparison result = {0, 0};
     if (a.Empty() || b.Empty() || a.screenWidth != b.screenWidth ||
         a.screenHeight != b.screenHeight || a.columns != b.columns || a.rows != b.rows) {
@@ -137,13 +141,19 @@ BeneathComparison Compare(const BeneathPicture& a, const BeneathPicture& b) {
         ++result.compared;
         for (size_t channel = 0; channel < 3; ++channel) {
             if (std::abs(a.colours[cell * 3 + channel] - b.colours[cell * 3 + channel]) >
-                kCellTolerance) {
+                tolerance) {
                 ++result.differing;
                 break;
             }
         }
     }
     return result;
+}
+
+}  // namespace
+
+BeneathComparison Compare(const BeneathPicture& a, const BeneathPicture& b) {
+    return CompareWithin(a, b, kCellTolerance);
 }
 
 bool SameBeneath(const BeneathPicture& a, const BeneathPicture& b) {
@@ -155,27 +165,8 @@ bool SameBeneath(const BeneathPicture& a, const BeneathPicture& b) {
 bool ShowsOverlay(const BeneathPicture& grab, const BeneathPicture& overlayOverBlack) {
     // A 16-bit display keeps five bits of a channel: a step of 8.
     constexpr int kRounding = 8;
-    const BeneathPicture& a = grab;
-    const BeneathPicture& b = overlayOverBlack;
-    if (a.Empty() || b.Empty() || a.screenWidth != b.screenWidth ||
-        a.screenHeight != b.screenHeight || a.columns != b.columns || a.rows != b.rows) {
-        return false;
-    }
-    size_t cells = static_cast<size_t>(a.columns) * a.rows;
-    bool compared = false;
-    for (size_t cell = 0; cell < cells; ++cell) {
-        if (a.covered[cell] || b.covered[cell]) {
-            continue;
-        }
-        compared = true;
-        for (size_t channel = 0; channel < 3; ++channel) {
-            if (std::abs(a.colours[cell * 3 + channel] - b.colours[cell * 3 + channel]) >
-                kRounding) {
-                return false;
-            }
-        }
-    }
-    return compared;
+    BeneathComparison comparison = CompareWithin(grab, overlayOverBlack, kRounding);
+    return comparison.compared > 0 && comparison.differing == 0;
 }
 
 std::optional<size_t> MatchingPicture(const BeneathPicture& now,
