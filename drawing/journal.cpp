@@ -612,15 +612,6 @@ std::optional<LessonParts> SplitLesson(const std::vector<const JournalRecord*>& 
     return parts;
 }
 
-std::optional<LessonParts> SplitLesson(const std::vector<JournalRecord>& records) {
-    std::vector<const JournalRecord*> all;
-    all.reserve(records.size());
-    for (const JournalRecord& record : records) {
-        all.push_back(&record);
-    }
-    return SplitLesson(all);
-}
-
 // The lesson's records sorted by the page they act on, each view's pages
 // in the order they were made, and where the views stood at its end.
 // Nothing for records of a grown canvas or of the desktop's window, and
