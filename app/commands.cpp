@@ -10,6 +10,7 @@
 #include "drawing/palette.h"
 #include "overlay/actions.h"
 #include "overlay/commands.h"
+#include "overlay/lesson_files.h"
 #include "overlay/pass_through.h"
 #include "overlay/pointer_input.h"
 #include "res/resource.h"
@@ -133,6 +134,12 @@ void Carry(const CommandTarget& target, const CommandRequest& request) {
             break;
         case Command::RestoreLastLesson:
             BringBackLastLesson(overlay);
+            break;
+        case Command::SaveLesson:
+            SaveLessonWithDialog(toolbar ? toolbar : overlay);
+            break;
+        case Command::OpenLesson:
+            OpenLessonWithDialog(toolbar ? toolbar : overlay, overlay);
             break;
         case Command::None:
             break;

@@ -452,12 +452,38 @@ JournalRead ReadJournal(const uint8_t* data, size_t size) {
             read.status = JournalStatus::Damaged;
             break;
         }
+        if (read.records.size() == kMaxJournalRecords) {
+            read.status = JournalStatus::Damaged;
+            break;
+        }
         read.records.push_back(std::move(*record));
         at += whole;
         read.goodBytes = at;
     }
     read.lostBytes = size - read.goodBytes;
     return read;
+}
+
+size_t StepsIn(const std::vector<JournalRecord>& records) {
+    return size_t(std::count_if(records.begin(), records.end(), [](const JournalRecord& record) {
+        return record.kind >= RecordKind::Stroke && record.kind <= RecordKind::EraseAll;
+    }));
+}
+
+LessonOpening JudgeLesson(const JournalRead& read, bool cutShort) {
+    switch (read.status) {
+        case JournalStatus::NotAJournal:
+            return LessonOpening::NotALesson;
+        case JournalStatus::WrongVersion:
+            return LessonOpening::OtherVersion;
+        case JournalStatus::Whole:
+            return cutShort ? LessonOpening::Partial : LessonOpening::Whole;
+        case JournalStatus::TornTail:
+        case JournalStatus::Damaged:
+            break;
+    }
+    // A lesson cut short before its first step has nothing to give.
+    return StepsIn(read.records) > 0 ? LessonOpening::Partial : LessonOpening::Unreadable;
 }
 
 bool ReplayRecord(const JournalRecord& record, History& history, PixelView canvas,

@@ -34,6 +34,9 @@ constexpr int32_t kMaxJournalSide = 32768;
 // beyond any screen, and far from the integer arithmetic's limits.
 constexpr int32_t kMaxJournalCoordinate = 1 << 20;
 constexpr int32_t kMaxJournalPenWidth = 4096;
+// More steps than any lesson holds (a step a second for ten days); a file
+// with more is damaged beyond them, and their memory stays bounded.
+constexpr size_t kMaxJournalRecords = size_t(1) << 20;
 
 struct JournalHeader {
     int32_t screenWidth = 0;
@@ -145,6 +148,28 @@ struct JournalRead {
 
 // Reads a journal from `size` bytes.
 JournalRead ReadJournal(const uint8_t* data, size_t size);
+
+// The records that are the user's drawing steps: not undo or redo, turns,
+// sizes or the exit.
+size_t StepsIn(const std::vector<JournalRecord>& records);
+
+// What a lesson file from outside gives when opened.
+enum class LessonOpening {
+    // Every record, to be made again.
+    Whole,
+    // The records before damage, or before the end of what was read of a
+    // longer file: opened, and the user is told how much.
+    Partial,
+    // Refused, with nothing changed: not a lesson; one of another version;
+    // a lesson damaged before its first step.
+    NotALesson,
+    OtherVersion,
+    Unreadable,
+};
+
+// How `read`, the reading of a lesson file, opens; `cutShort`: the file
+// was longer than what was read.
+LessonOpening JudgeLesson(const JournalRead& read, bool cutShort);
 
 // Makes a record's step again on `history` over `canvas`, as the overlay
 // first made it: the segments of a stroke through the painter, the rest

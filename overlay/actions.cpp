@@ -484,30 +484,59 @@ void BringBackJournal() {
     }
 }
 
-void BringBackLastLesson(HWND overlay) {
+namespace {
+
+// The step under way ends and reaches the journal, before the journal
+// changes hands.
+void CloseStepForLesson() {
     gApp.drawing = false;
     CanvasPainter painter;
     Guarded([&] { CloseJournaled(painter); });
     FlushJournal();
-    std::optional<JournalFound> found = SwapInLastLesson();
-    if (!found) {
-        MessageBeep(MB_ICONWARNING);
-        return;
-    }
+}
+
+// `lesson` takes the place of every page on the screen, and shows.
+void ShowLesson(HWND overlay, const JournalFound& lesson) {
     gApp.backdropUnchecked = false;
     gApp.pages = ViewPages();
     gApp.windowPages = WindowPages();
     gApp.journal.window = UINT64_MAX;
     FillWithBackdropColour(gApp.canvas);
-    ReplayLesson(*found);
+    ReplayLesson(lesson);
     if (!IsWindowVisible(overlay)) {
         ShowWindow(overlay, SW_SHOW);
     }
     PresentCanvas(overlay);
+}
+
+}  // namespace
+
+void BringBackLastLesson(HWND overlay) {
+    CloseStepForLesson();
+    std::optional<JournalFound> found = SwapInLastLesson();
+    if (!found) {
+        MessageBeep(MB_ICONWARNING);
+        return;
+    }
+    ShowLesson(overlay, *found);
     if (found->damaged) {
         gApp.journal.damageMessage = DamageMessage(*found);
         TellJournalDamage(overlay);
     }
+}
+
+bool SaveLessonAs(const std::wstring& path) {
+    CloseStepForLesson();
+    return SaveLesson(path);
+}
+
+std::wstring OpenLessonFrom(HWND overlay, const std::wstring& path) {
+    CloseStepForLesson();
+    LessonOpened opened = OpenLesson(path);
+    if (opened.opening == LessonOpening::Whole || opened.opening == LessonOpening::Partial) {
+        ShowLesson(overlay, opened.found);
+    }
+    return LessonMessage(opened, path);
 }
 
 void TellJournalDamage(HWND overlay) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "drawing/tools.h"
 #include "drawing/background.h"
@@ -110,6 +111,15 @@ void BringBackJournal();
 // places: the last lesson's ink comes back, undo steps included, and the
 // ink on the screen becomes the last lesson. A beep where none is kept.
 void BringBackLastLesson(HWND overlay);
+
+// The lesson as it stands, saved to `path` (SaveLesson); false where it
+// was not.
+bool SaveLessonAs(const std::wstring& path);
+
+// The lesson in the file at `path` takes the screen's place, and the ink
+// on the screen becomes the last lesson (OpenLesson); gives what the user
+// is to be told: nothing where the whole file opened.
+std::wstring OpenLessonFrom(HWND overlay, const std::wstring& path);
 
 // Tells the user, once, what a damaged journal gave back, in a message box
 // the overlay owns.

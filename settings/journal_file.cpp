@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <optional>
 #include <utility>
 
 #include "base/guarded.h"
@@ -290,26 +291,66 @@ bool ReplaceJournal(const std::vector<uint8_t>& bytes) {
     return replaced;
 }
 
-// Rewrites the journal with the same lesson in fewer records.
-void Compact() {
+// The open journal, read whole through its own handle; nothing where it
+// is not whole as this run wrote it.
+std::optional<JournalRead> ReadOpenJournal() {
     JournalState& journal = Journal();
     size_t total = 0;
     std::vector<uint8_t> bytes = ReadAll(journal.file, kJournalReadLimit, total);
     JournalRead read = ReadJournal(bytes.data(), bytes.size());
     SeekTo(journal.file, journal.bytes);
     if (read.status != JournalStatus::Whole || total != journal.bytes) {
-        journal.compactAt = std::max(kJournalCompactBytes, 2 * journal.bytes);
-        return;
+        return std::nullopt;
     }
+    return read;
+}
+
+// A journal's bytes: the header, then the lesson's records in fewer.
+std::vector<uint8_t> CompactBytes(const JournalRead& read) {
     std::vector<uint8_t> compact;
     AppendHeader(compact, read.header);
     for (const JournalRecord& record : CompactJournal(read.records)) {
         AppendRecord(compact, record);
     }
-    bytes.clear();
-    bytes.shrink_to_fit();
-    ReplaceJournal(compact);
+    return compact;
+}
+
+// Rewrites the journal with the same lesson in fewer records.
+void Compact() {
+    JournalState& journal = Journal();
+    if (std::optional<JournalRead> read = ReadOpenJournal()) {
+        std::vector<uint8_t> compact = CompactBytes(*read);
+        read.reset();
+        ReplaceJournal(compact);
+    }
     journal.compactAt = std::max(kJournalCompactBytes, 2 * journal.bytes);
+}
+
+// `bytes` become the file at `path` through a new file in its folder that
+// then takes its place, so a failure part-way leaves what was there whole.
+bool WriteInPlaceOf(const std::wstring& path, const std::vector<uint8_t>& bytes) {
+    wchar_t fresh[MAX_PATH];
+    std::wstring folder = FolderOf(path);
+    if (folder.empty() || !GetTempFileNameW(folder.c_str(), L"ztk", 0, fresh)) {
+        return false;
+    }
+    bool written = false;
+    {
+        FileHandle file(CreateFileW(fresh, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+        written = file.Valid() && WriteAll(file.get(), bytes.data(), bytes.size()) &&
+                  FlushFileBuffers(file.get());
+    }
+    if (written && MoveFileExW(fresh, path.c_str(), kReplace)) {
+        return true;
+    }
+    DeleteFileW(fresh);
+    return false;
+}
+
+std::wstring NameOf(const std::wstring& path) {
+    size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
 // A new journal over the canvas as it is now, with a header of its size.
@@ -341,12 +382,6 @@ bool CreateJournal() {
     journal.bytes = header.size();
     journal.compactAt = kJournalCompactBytes;
     return true;
-}
-
-size_t StepsIn(const std::vector<JournalRecord>& records) {
-    return size_t(std::count_if(records.begin(), records.end(), [](const JournalRecord& record) {
-        return record.kind >= RecordKind::Stroke && record.kind <= RecordKind::EraseAll;
-    }));
 }
 
 // Reads the journal at its path. A clean end is dropped from it when
@@ -512,4 +547,96 @@ std::wstring DamageMessage(const JournalFound& found) {
              unsigned(StepsIn(found.records)), unsigned((found.readBytes + 1023) / 1024),
              unsigned((found.totalBytes + 1023) / 1024));
     return text + found.aside;
+}
+
+bool SaveLesson(const std::wstring& path) {
+    JournalState& journal = Journal();
+    if (!journal.on || journal.path.empty()) {
+        return false;
+    }
+    FlushJournal();
+    std::vector<uint8_t> bytes;
+    if (journal.file == INVALID_HANDLE_VALUE) {
+        // Nothing drawn since the start: the journal is made at the first
+        // step.
+        AppendHeader(bytes, {gApp.canvas.width, gApp.canvas.height, gApp.dpi});
+    } else if (std::optional<JournalRead> read = ReadOpenJournal()) {
+        bytes = CompactBytes(*read);
+    } else {
+        return false;
+    }
+    return WriteInPlaceOf(path, bytes);
+}
+
+LessonOpened OpenLesson(const std::wstring& path) {
+    LessonOpened opened;
+    JournalFound& found = opened.found;
+    std::vector<uint8_t> bytes;
+    {
+        FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file.Valid()) {
+            return opened;
+        }
+        opened.read = true;
+        bytes = ReadAll(file.get(), kLessonReadLimit, found.totalBytes);
+    }
+    JournalRead read = ReadJournal(bytes.data(), bytes.size());
+    opened.opening = JudgeLesson(read, found.totalBytes > bytes.size());
+    bytes = {};
+    if (opened.opening != LessonOpening::Whole && opened.opening != LessonOpening::Partial) {
+        return opened;
+    }
+    // A last lesson the user ended, opened as a file, is a lesson going on.
+    std::erase_if(read.records,
+                  [](const JournalRecord& record) { return record.kind == RecordKind::CleanExit; });
+    found.header = read.header;
+    found.readBytes = read.goodBytes;
+    JournalState& journal = Journal();
+    if (journal.on && !journal.path.empty()) {
+        FlushJournal();
+        if (journal.file != INVALID_HANDLE_VALUE && journal.bytes > kJournalHeaderBytes) {
+            CloseJournalFile();
+            MoveFileExW(journal.path.c_str(), LastLessonPath().c_str(), kReplace);
+        }
+        std::vector<uint8_t> lesson;
+        AppendHeader(lesson, read.header);
+        for (const JournalRecord& record : read.records) {
+            AppendRecord(lesson, record);
+        }
+        ReplaceJournal(lesson);
+        journal.compactAt = std::max(kJournalCompactBytes, 2 * journal.bytes);
+    }
+    found.records = std::move(read.records);
+    return opened;
+}
+
+std::wstring LessonMessage(const LessonOpened& opened, const std::wstring& name) {
+    std::wstring quoted = L"“" + NameOf(name) + L"”";
+    if (!opened.read) {
+        return L"无法读取" + quoted + L"。";
+    }
+    switch (opened.opening) {
+        case LessonOpening::Whole:
+            return {};
+        case LessonOpening::NotALesson:
+            return L"无法打开" + quoted + L"：它不是 Zintora 的墨迹文件。";
+        case LessonOpening::OtherVersion:
+            return L"无法打开" + quoted + L"：它由另一版本的 Zintora 保存，本版本无法读取。";
+        case LessonOpening::Unreadable:
+            return L"无法打开" + quoted + L"：文件已损坏，读不出任何墨迹。";
+        case LessonOpening::Partial:
+            break;
+    }
+    const JournalFound& found = opened.found;
+    wchar_t text[160];
+    swprintf(text, sizeof text / sizeof text[0],
+             L"已损坏或不完整。已打开损坏处之前的 %u 步（读出 %u KB，共 %u KB）。",
+             unsigned(StepsIn(found.records)), unsigned((found.readBytes + 1023) / 1024),
+             unsigned((found.totalBytes + 1023) / 1024));
+    return quoted + text;
+}
+
+std::wstring SaveFailedMessage(const std::wstring& name) {
+    return L"无法把墨迹保存为“" + NameOf(name) + L"”。同名的旧文件（如有）保持原样。";
 }

@@ -23,6 +23,11 @@ constexpr unsigned kJournalFlushMs = 2000;
 // far and counts as damaged beyond.
 constexpr size_t kJournalReadLimit = size_t(256) << 20;
 
+// A lesson file is read this far; what lies beyond counts as damaged. One
+// this program saves is compact: 999 pages of 50 strokes each come to
+// about 15 MB.
+constexpr size_t kLessonReadLimit = size_t(64) << 20;
+
 // What a journal held when it was read.
 struct JournalFound {
     JournalHeader header;
@@ -60,6 +65,34 @@ void EndJournal();
 // becomes the last lesson, and the last lesson's steps come back to be made
 // again. Nothing when no last lesson is kept.
 std::optional<JournalFound> SwapInLastLesson();
+
+// Writes the lesson as it stands (every view's pages, each with its steps
+// back and forward) to `path`, compacted, through a new file beside it
+// that then takes its place: a save that fails part-way leaves the file
+// that was there whole. False where it was not written.
+bool SaveLesson(const std::wstring& path);
+
+// What opening a lesson file gave.
+struct LessonOpened {
+    // The file could be read at all.
+    bool read = false;
+    LessonOpening opening = LessonOpening::Unreadable;
+    // Whole or Partial: the steps to make again, `readBytes` of
+    // `totalBytes` (the rest of `found` stays empty).
+    JournalFound found;
+};
+
+// Reads the lesson file at `path`. One that opens becomes the journal, and
+// the lesson on the screen, where one was journaled, becomes the last
+// lesson, so opening loses no ink. One refused changes nothing.
+LessonOpened OpenLesson(const std::wstring& path);
+
+// What the user is told of a lesson file `name` that was refused or opened
+// only in part; nothing for one opened whole.
+std::wstring LessonMessage(const LessonOpened& opened, const std::wstring& name);
+
+// What the user is told of a lesson that could not be saved as `name`.
+std::wstring SaveFailedMessage(const std::wstring& name);
 
 // The message that tells the user what a damaged journal gave back.
 std::wstring DamageMessage(const JournalFound& found);

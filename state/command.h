@@ -30,6 +30,8 @@ enum class Command : uint8_t {
     RestoreLastLesson,
     Laser,
     DrawOrWork,
+    SaveLesson,
+    OpenLesson,
 };
 
 // The click a command plays as it starts. The exit waits for it, or the
@@ -72,6 +74,8 @@ constexpr auto kCommands = std::to_array<CommandInfo>({
     {Command::Laser, Click::None, "L"},
     // The global key: its name is config.ini's, shown by the menu itself.
     {Command::DrawOrWork, Click::None, nullptr},
+    {Command::SaveLesson, Click::None, nullptr},
+    {Command::OpenLesson, Click::None, nullptr},
 });
 
 constexpr const CommandInfo& InfoOf(Command command) {

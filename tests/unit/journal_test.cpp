@@ -269,6 +269,8 @@ struct DamageCase {
     std::function<void(std::vector<uint8_t>&, const std::vector<size_t>&)> damage;
     JournalStatus status;
     size_t recordsRead;
+    // The same bytes as a lesson file opened from outside.
+    LessonOpening opening;
 };
 
 // The record's bytes at `at` with their CRC made right again, so only the
@@ -291,49 +293,49 @@ void Put(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
 TEST(Journal, DamagedFilesGiveTheirOutcome) {
     // `starts` holds where each of the three records begins, and the end.
     const DamageCase cases[] = {
-        {"whole", [](auto&, auto&) {}, JournalStatus::Whole, 3},
+        {"whole", [](auto&, auto&) {}, JournalStatus::Whole, 3, LessonOpening::Whole},
         {"last record cut short", [](auto& bytes, auto&) { bytes.resize(bytes.size() - 7); },
-         JournalStatus::TornTail, 2},
+         JournalStatus::TornTail, 2, LessonOpening::Partial},
         {"cut inside the length", [](auto& bytes, auto& starts) { bytes.resize(starts[2] + 2); },
-         JournalStatus::TornTail, 2},
+         JournalStatus::TornTail, 2, LessonOpening::Partial},
         {"zeros after the last record",
          [](auto& bytes, auto&) { bytes.resize(bytes.size() + 4096, 0); }, JournalStatus::TornTail,
-         3},
+         3, LessonOpening::Partial},
         {"last record's bytes never written",
          [](auto& bytes, auto& starts) {
              std::fill(bytes.begin() + long(starts[2]) + 5, bytes.end(), 0);
          },
-         JournalStatus::TornTail, 2},
+         JournalStatus::TornTail, 2, LessonOpening::Partial},
         {"header cut short", [](auto& bytes, auto&) { bytes.resize(12); }, JournalStatus::TornTail,
-         0},
+         0, LessonOpening::Unreadable},
         {"bad CRC in the middle", [](auto& bytes, auto& starts) { bytes[starts[1] + 12] ^= 0x40; },
-         JournalStatus::Damaged, 1},
+         JournalStatus::Damaged, 1, LessonOpening::Partial},
         {"bad CRC of the last record", [](auto& bytes, auto&) { bytes.back() ^= 1; },
-         JournalStatus::Damaged, 2},
+         JournalStatus::Damaged, 2, LessonOpening::Partial},
         {"huge count",
          [](auto& bytes, auto& starts) {
              Put(bytes, starts[1] + 13, 0xFFFFFFF0u);
              Reseal(bytes, starts[1]);
          },
-         JournalStatus::Damaged, 1},
+         JournalStatus::Damaged, 1, LessonOpening::Partial},
         {"huge length", [](auto& bytes, auto& starts) { Put(bytes, starts[1], 0x7FFFFFFFu); },
-         JournalStatus::Damaged, 1},
+         JournalStatus::Damaged, 1, LessonOpening::Partial},
         {"point beyond any screen",
          [](auto& bytes, auto& starts) {
              Put(bytes, starts[0] + 17, 0x40000000u);
              Reseal(bytes, starts[0]);
          },
-         JournalStatus::Damaged, 0},
+         JournalStatus::Damaged, 0, LessonOpening::Unreadable},
         {"unknown kind",
          [](auto& bytes, auto& starts) {
              bytes[starts[2] + 4] = 99;
              Reseal(bytes, starts[2]);
          },
-         JournalStatus::Damaged, 2},
-        {"header damaged", [](auto& bytes, auto&) { bytes[13] ^= 1; }, JournalStatus::Damaged, 0},
-        {"wrong version", [](auto& bytes, auto&) { bytes[8] = 2; }, JournalStatus::WrongVersion, 0},
-        {"wrong magic", [](auto& bytes, auto&) { bytes[1] = 'X'; }, JournalStatus::NotAJournal, 0},
-        {"empty file", [](auto& bytes, auto&) { bytes.clear(); }, JournalStatus::NotAJournal, 0},
+         JournalStatus::Damaged, 2, LessonOpening::Partial},
+        {"header damaged", [](auto& bytes, auto&) { bytes[13] ^= 1; }, JournalStatus::Damaged, 0, LessonOpening::Unreadable},
+        {"wrong version", [](auto& bytes, auto&) { bytes[8] = 2; }, JournalStatus::WrongVersion, 0, LessonOpening::OtherVersion},
+        {"wrong magic", [](auto& bytes, auto&) { bytes[1] = 'X'; }, JournalStatus::NotAJournal, 0, LessonOpening::NotALesson},
+        {"empty file", [](auto& bytes, auto&) { bytes.clear(); }, JournalStatus::NotAJournal, 0, LessonOpening::NotALesson},
     };
     std::vector<JournalRecord> records;
     std::vector<size_t> starts;
@@ -356,11 +358,39 @@ TEST(Journal, DamagedFilesGiveTheirOutcome) {
         EXPECT_EQ(read.status, test.status);
         ASSERT_EQ(read.records.size(), test.recordsRead);
         EXPECT_EQ(read.goodBytes + read.lostBytes, bytes.size());
+        EXPECT_EQ(JudgeLesson(read, false), test.opening);
         if (test.recordsRead > 0) {
             EXPECT_EQ(read.goodBytes, starts[test.recordsRead]);
             EXPECT_EQ(read.records.back().steps.back().pen.width, int(test.recordsRead));
         }
     }
+}
+
+// A file longer than the reader takes opens as far as it was read, and one
+// of more records than any lesson holds stops at the bound, before memory
+// for the rest is taken.
+TEST(Journal, LessonFilesAreReadWithinTheirBounds) {
+    std::vector<uint8_t> bytes;
+    AppendHeader(bytes, {kWidth, kHeight, 96});
+    JournalRecord stroke = MakeRecord(RecordKind::Stroke);
+    stroke.clipWidth = kWidth;
+    stroke.clipHeight = kHeight;
+    stroke.steps = {{{1, 1}, {}}, {{10, 20}, {0xFF00FF00, 2}}};
+    AppendRecord(bytes, stroke);
+    JournalRead read = ReadJournal(bytes.data(), bytes.size());
+    EXPECT_EQ(JudgeLesson(read, true), LessonOpening::Partial);
+
+    std::vector<uint8_t> undo;
+    AppendRecord(undo, MakeRecord(RecordKind::Undo));
+    bytes.reserve(bytes.size() + undo.size() * (kMaxJournalRecords + 1));
+    for (size_t i = 0; i < kMaxJournalRecords; ++i) {
+        bytes.insert(bytes.end(), undo.begin(), undo.end());
+    }
+    read = ReadJournal(bytes.data(), bytes.size());
+    EXPECT_EQ(read.status, JournalStatus::Damaged);
+    EXPECT_EQ(read.records.size(), kMaxJournalRecords);
+    EXPECT_EQ(read.lostBytes, undo.size());
+    EXPECT_EQ(JudgeLesson(read, false), LessonOpening::Partial);
 }
 
 }  // namespace
