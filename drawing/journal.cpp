@@ -410,6 +410,8 @@ JournalRead ReadJournal(const uint8_t* data, size_t size) {
     read.header.screenWidth = header.Int(1, kMaxJournalSide);
     read.header.screenHeight = header.Int(1, kMaxJournalSide);
     read.header.dpi = header.Int(1, 9600);
+    // Kept for a later version, which would have a number of its own.
+    header.Check(header.U32() == 0);
     if (!header.Good()) {
         read.status = JournalStatus::Damaged;
         return read;

@@ -1,10 +1,6 @@
-// The journal's reader on any bytes at all, and lessons made at random,
-// written through the journal, read back and replayed against the history
-// that made them. The first byte chooses.
-//
-// Any bytes: the reader never reads out of bounds nor allocates beyond
-// what the bytes hold, and what it reads, written again, is the very prefix
-// it took as good.
+// Lessons made at random, written through the journal, read back and
+// replayed against the history that made them (the reader on any bytes at
+// all is lesson_file_fuzz's).
 //
 // A lesson: strokes, shapes, erase drags, several contacts' ink with some
 // taken back, clears, erasures of all ink, undos, redos, turns between
@@ -154,24 +150,6 @@ std::vector<uint8_t> Encode(const std::vector<JournalRecord>& records) {
     return bytes;
 }
 
-void AnyBytes(const uint8_t* data, size_t size) {
-    JournalRead read = ReadJournal(data, size);
-    Require(read.goodBytes + read.lostBytes == size, "read.goodBytes + read.lostBytes == size");
-    if (read.status == JournalStatus::NotAJournal || read.status == JournalStatus::WrongVersion ||
-        read.goodBytes == 0) {
-        Require(read.records.empty(), "read.records.empty()");
-        return;
-    }
-    std::vector<uint8_t> again;
-    AppendHeader(again, read.header);
-    for (const JournalRecord& record : read.records) {
-        AppendRecord(again, record);
-    }
-    Require(again.size() == read.goodBytes, "again.size() == read.goodBytes");
-    Require(std::equal(again.begin(), again.end(), data),
-            "std::equal(again.begin(), again.end(), data)");
-}
-
 void Lesson(FuzzedDataProvider& input) {
     JournalLesson made(kWidth, kHeight);
     while (input.remaining_bytes() > 0 && made.Records().size() < 400) {
@@ -206,14 +184,7 @@ void Lesson(FuzzedDataProvider& input) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size == 0) {
-        return 0;
-    }
-    if (data[0] & 1) {
-        AnyBytes(data + 1, size - 1);
-        return 0;
-    }
-    FuzzedDataProvider input(data + 1, size - 1);
+    FuzzedDataProvider input(data, size);
     Lesson(input);
     return 0;
 }
