@@ -231,9 +231,39 @@ public:
         return found;
     }
 
+    std::wstring Folder() const { return folder_; }
+
+    // The names in the folder besides the journal's own.
+    std::vector<std::wstring> Others() const {
+        std::vector<std::wstring> names;
+        WIN32_FIND_DATAW found;
+        HANDLE search = FindFirstFileW((folder_ + L"\\*").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) {
+            return names;
+        }
+        do {
+            std::wstring name = found.cFileName;
+            if (name != L"." && name != L".." && name.rfind(L"Zintora.", 0) != 0) {
+                names.push_back(name);
+            }
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+        return names;
+    }
+
 private:
     std::wstring folder_;
 };
+
+std::string Bytes(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    std::string bytes(GetFileSize(file, nullptr), '\0');
+    DWORD got = 0;
+    ReadFile(file, bytes.data(), DWORD(bytes.size()), &got, nullptr);
+    CloseHandle(file);
+    return bytes;
+}
 
 // Every page a lesson made, each with its undo, comes back from its
 // journal after a crash, on the view and the page it showed: the board
@@ -291,6 +321,58 @@ TEST_F(PageTest, TheJournalGivesEachWindowBeneathItsOwnPagesBack) {
     FollowWindowAsAction(kShow);
     EXPECT_EQ(Shown(), show) << "the first window's page";
     EXPECT_EQ(gApp.pages.Of(BoardView::Desktop).Count(), 1u);
+}
+
+// A lesson saved on a larger screen opens on a smaller one with its ink at
+// the same pixels, and what lies beyond the screen is kept, as after a
+// projector: the canvas keeps the lesson's size and the screen shows less.
+// A save that cannot replace the file leaves it whole, and no new file
+// behind.
+TEST_F(PageTest, ALessonFromALargerScreenOpensAtTheSamePixelsAndASaveNeverHarmsTheOldFile) {
+    JournalOn journal;
+    constexpr int kWide = kWidth + 80;
+    constexpr int kTall = kHeight + 40;
+    ASSERT_TRUE(ResizeCanvasAndHistory(kWide, kTall));
+    StrokePen pen = StrokePenFor(ToolMode::Pen, 0, kReferenceDpi);
+    POINT at = {20, 20};
+    OpenStrokeAction(at);
+    for (POINT to : {POINT{100, 60}, POINT{220, 150}}) {
+        DrawStrokeSegment(gApp.canvas, to, at, pen, nullptr);
+        ExtendStrokeAction(to, pen);
+        at = to;
+    }
+    CloseStrokeAction();
+    const auto* pixels = static_cast<const uint32_t*>(gApp.canvas.bits);
+    Picture large(pixels, pixels + size_t(kWide) * size_t(kTall));
+    ASSERT_NE(large[size_t(150) * kWide + 220], kStartTintPixel) << "no ink beyond the small screen";
+    std::wstring path = journal.Folder() + L"\\lesson.ztink";
+    ASSERT_TRUE(SaveLessonAs(path));
+    std::string saved = Bytes(path);
+
+    // The small screen, started afresh, with ink of its own.
+    ReleaseCanvas(gApp.canvas);
+    gApp.canvas = CreateCanvas(kWidth, kHeight);
+    FillWithBackdropColour(gApp.canvas);
+    gApp.pages = ViewPages();
+    gApp.windowPages = WindowPages();
+    Stroke(40);
+    EXPECT_EQ(OpenLessonFrom(window_, path), L"");
+    EXPECT_EQ(gApp.canvas.width, kWide);
+    EXPECT_EQ(gApp.canvas.height, kTall);
+    EXPECT_EQ(gApp.canvas.shownWidth, kWidth);
+    EXPECT_EQ(gApp.canvas.shownHeight, kHeight);
+    pixels = static_cast<const uint32_t*>(gApp.canvas.bits);
+    EXPECT_EQ(Picture(pixels, pixels + large.size()), large);
+
+    // Another program reads the file and lets no one replace it meanwhile.
+    HANDLE reader = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    Stroke(80);
+    EXPECT_FALSE(SaveLessonAs(path));
+    CloseHandle(reader);
+    EXPECT_EQ(Bytes(path), saved) << "the failed save harmed the file";
+    EXPECT_EQ(journal.Others(), std::vector<std::wstring>{L"lesson.ztink"});
+    DeleteFileW(path.c_str());
 }
 
 }  // namespace
