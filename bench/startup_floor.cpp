@@ -12,6 +12,7 @@
 // program.
 #include <windows.h>
 #include <commctrl.h>
+#include <commdlg.h>
 #include <gdiplus.h>
 #include <imm.h>
 #include <mmsystem.h>
@@ -30,7 +31,8 @@ constexpr int kFloorDialog = 300;
 // Never called: referenced so that the loader maps the program's libraries.
 [[gnu::used]] const void* const kSameLibraries[] = {
     reinterpret_cast<const void*>(&PlaySoundA), reinterpret_cast<const void*>(&ShellExecuteA),
-    reinterpret_cast<const void*>(&CreateStreamOnHGlobal)};
+    reinterpret_cast<const void*>(&CreateStreamOnHGlobal),
+    reinterpret_cast<const void*>(&GetOpenFileNameW)};
 
 using UpdateLayeredWindowFn = BOOL(WINAPI*)(HWND, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF,
                                             BLENDFUNCTION*, DWORD);

@@ -267,7 +267,8 @@ def test_imports_only_system_dlls(exe):
                          capture_output=True, text=True).stdout
     dlls = {m.lower() for m in re.findall(r"DLL Name: (\S+)", out)}
     system = {"kernel32.dll", "user32.dll", "gdi32.dll", "gdiplus.dll", "comctl32.dll",
-              "ole32.dll", "winmm.dll", "shell32.dll", "imm32.dll", "msvcrt.dll", "advapi32.dll"}
+              "comdlg32.dll", "ole32.dll", "winmm.dll", "shell32.dll", "imm32.dll", "msvcrt.dll",
+              "advapi32.dll"}
     assert dlls and dlls <= system, dlls - system
     assert "subsystem" in out.lower() and re.search(r"Subsystem\s+00000002", out), "not a GUI exe"
 
