@@ -14,6 +14,10 @@ failed=0
 
 sh tools/setup-host.sh || { echo "0 passed, 1 failed"; exit 1; }
 mkdir -p "$logs"
+# The Wine 10 root is fetched and unpacked while the builds run: on a clean
+# machine that is minutes, mostly the network's and the disk's.
+sh tools/setup-wine10.sh > "$logs/setup-wine10.log" 2>&1 &
+wine10_root=$!
 
 # Adds a stage's counts from its log; a stage that printed none failed whole.
 tally() {
@@ -141,7 +145,7 @@ kill "$xvfb" 2> /dev/null
 rm -rf "$work"
 tally "Win32 tests under Wine" "$logs/win32.log"
 
-timeout 1500 /usr/bin/python3 -m pytest tests/e2e -v --exe "$exe" \
+timeout 1500 /usr/bin/python3 -m pytest tests/e2e -v --durations=20 --exe "$exe" \
     --probe "$top/build/win/tests/e2e/probe.exe" > "$logs/e2e.log" 2>&1
 tally "end-to-end under Wine" "$logs/e2e.log"
 
@@ -150,7 +154,7 @@ tally "end-to-end under Wine" "$logs/e2e.log"
 # which Wine 8 cannot show. The root outlives the run (/var/lib/zintora).
 wine10() {
     local rc
-    sh tools/setup-wine10.sh > "$logs/setup-wine10.log" 2>&1 || {
+    wait "$wine10_root" || {
         tail -n 40 "$logs/setup-wine10.log"
         echo "0 passed, 1 failed (setup-wine10.sh, log: $logs/setup-wine10.log)"
         return
