@@ -168,6 +168,26 @@ void Patch::ApplyTo(uint32_t* pixels, int width) const {
     }
 }
 
+void Patch::ApplyOver(uint32_t* pixels, int width, int height, uint32_t background) const {
+    // Runs come row by row, left to right, as a pass over a picture makes
+    // them; one out of that order still wins over what came before it, as
+    // ApplyTo's would.
+    size_t written = 0;
+    for (const Run& run : runs_) {
+        size_t at = size_t(run.y) * size_t(width) + size_t(run.x);
+        if (at > written) {
+            std::fill(pixels + written, pixels + at, background);
+        }
+        if (run.fill) {
+            std::fill_n(pixels + at, run.length, run.value);
+        } else {
+            std::copy_n(literals_.data() + run.value, run.length, pixels + at);
+        }
+        written = std::max(written, at + run.length);
+    }
+    std::fill(pixels + written, pixels + size_t(width) * size_t(height), background);
+}
+
 Patch Patch::Exchange(uint32_t* pixels, int width) const {
     // The values on the other side usually run as these do.
     Patch other;
@@ -710,9 +730,10 @@ void History::Stow(PixelView canvas, ActionPainter& painter) {
 }
 
 void History::Unstow(PixelView canvas) {
-    std::fill_n(canvas.pixels, size_t(canvas.width) * size_t(canvas.height), background_.pixel);
     if (stowed_) {
-        stowed_->ApplyTo(canvas.pixels, canvas.width);
+        stowed_->ApplyOver(canvas.pixels, canvas.width, canvas.height, background_.pixel);
+    } else {
+        std::fill_n(canvas.pixels, size_t(canvas.width) * size_t(canvas.height), background_.pixel);
     }
     stowed_.reset();
     if (width_ > 0) {

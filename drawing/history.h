@@ -52,6 +52,11 @@ public:
     // Writes the recorded values into a picture `width` pixels a row.
     void ApplyTo(uint32_t* pixels, int width) const;
 
+    // The same over a picture of `background` alone, `width` x `height`,
+    // made in the same pass: each pixel is written once, as a copy of a
+    // whole picture writes it.
+    void ApplyOver(uint32_t* pixels, int width, int height, uint32_t background) const;
+
     // Writes the recorded values into the picture and gives back a patch of
     // the same pixels holding the values they had there.
     Patch Exchange(uint32_t* pixels, int width) const;

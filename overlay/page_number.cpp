@@ -132,7 +132,16 @@ void ShowPageNumber(HWND overlay, const char16_t* refusal) {
     int height = size.cy + 2 * padding;
     int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
     int y = GetSystemMetrics(SM_CYSCREEN) - height - Scaled(kAboveBottom, gApp.dpi);
-    SetWindowPos(window, HWND_TOPMOST, x, y, width, height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    // A page key held down turns a page a repeat: while the number shows in
+    // its place, only its text changes, and the window manager is not
+    // asked to place it again at every turn.
+    RECT shown;
+    bool inPlace = IsWindowVisible(window) && GetWindowRect(window, &shown) && shown.left == x &&
+                   shown.top == y && shown.right - shown.left == width &&
+                   shown.bottom - shown.top == height;
+    if (!inPlace) {
+        SetWindowPos(window, HWND_TOPMOST, x, y, width, height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    }
     InvalidateRect(window, nullptr, TRUE);
     SetTimer(window, kHideTimer, refusal ? kPageRefusalMs : kPageNumberMs, nullptr);
 }

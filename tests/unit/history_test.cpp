@@ -650,4 +650,27 @@ TEST(Patch, KeepsRunsOfOneOldValueAsOneRun) {
     EXPECT_EQ(undone[10], kCleared);
 }
 
+// A stowed page comes back in one pass over a canvas that held anything:
+// ink at its first and last pixels, runs of one value and of many, and the
+// background everywhere else.
+TEST(Patch, AppliedOverItsBackgroundGivesThePictureBack) {
+    constexpr int kWidth = 37;
+    constexpr int kHeight = 5;
+    std::vector<uint32_t> picture(kWidth * kHeight, kTint);
+    picture.front() = 1;
+    picture.back() = 2;
+    std::fill(picture.begin() + 40, picture.begin() + 60, 3u);
+    for (int i = 80; i < 110; ++i) {
+        picture[i] = uint32_t(i);
+    }
+    Patch ink = Patch::Unlike(picture.data(), kWidth, {0, 0, kWidth, kHeight}, kTint);
+    std::vector<uint32_t> canvas(picture.size(), 0xDEADBEEF);
+    ink.ApplyOver(canvas.data(), kWidth, kHeight, kTint);
+    EXPECT_EQ(canvas, picture);
+    Patch::Unlike(canvas.data(), kWidth, {0, 0, kWidth, kHeight}, kCleared)
+        .ApplyOver(canvas.data(), kWidth, kHeight, kCleared);
+    EXPECT_EQ(canvas, picture) << "a patch of every pixel";
+}
+
 }  // namespace
+
