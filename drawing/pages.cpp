@@ -1,5 +1,6 @@
 #include "drawing/pages.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -131,6 +132,12 @@ void ViewPages::ExchangeDesktop(PixelView canvas, ActionPainter& painter, PageSe
     } else {
         std::swap(desktop, aside);
     }
+}
+
+bool ViewPages::Untouched() const {
+    return std::all_of(sets_.begin(), sets_.end(), [](const PageSet& set) {
+        return set.Count() == 1 && set.Shown().UndoDepth() == 0 && set.Shown().RedoDepth() == 0;
+    });
 }
 
 size_t ViewPages::KeptBytes() const {

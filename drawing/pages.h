@@ -133,6 +133,10 @@ public:
     // What the pages kept aside hold, in all three sets.
     size_t KeptBytes() const;
 
+    // Nothing was done here: each view holds its one first page, with no
+    // step back or forward.
+    bool Untouched() const;
+
 private:
     size_t KeptBesidesShown(size_t keptOutside) const;
 

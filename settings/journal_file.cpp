@@ -557,8 +557,11 @@ bool SaveLesson(const std::wstring& path) {
     FlushJournal();
     std::vector<uint8_t> bytes;
     if (journal.file == INVALID_HANDLE_VALUE) {
-        // Nothing drawn since the start: the journal is made at the first
-        // step.
+        // The journal is made at the first step; without one, only a
+        // lesson with nothing in it is known whole.
+        if (!gApp.pages.Untouched() || gApp.windowPages.SetCount() > 1) {
+            return false;
+        }
         AppendHeader(bytes, {gApp.canvas.width, gApp.canvas.height, gApp.dpi});
     } else if (std::optional<JournalRead> read = ReadOpenJournal()) {
         bytes = CompactBytes(*read);

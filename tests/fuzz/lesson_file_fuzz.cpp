@@ -38,8 +38,8 @@ void Reseal(std::vector<uint8_t>& bytes) {
     Put32(&bytes[kJournalHeaderBytes - 4], Crc32(bytes.data(), kJournalHeaderBytes - 4));
     size_t at = kJournalHeaderBytes;
     while (bytes.size() - at >= kRecordFrameBytes) {
-        uint32_t payload = bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
-                           uint32_t(bytes[at + 3]) << 24;
+        uint32_t payload =
+            bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t(bytes[at + 3]) << 24;
         if (payload > bytes.size() - at - kRecordFrameBytes) {
             return;
         }

@@ -332,10 +332,14 @@ TEST(Journal, DamagedFilesGiveTheirOutcome) {
              Reseal(bytes, starts[2]);
          },
          JournalStatus::Damaged, 2, LessonOpening::Partial},
-        {"header damaged", [](auto& bytes, auto&) { bytes[13] ^= 1; }, JournalStatus::Damaged, 0, LessonOpening::Unreadable},
-        {"wrong version", [](auto& bytes, auto&) { bytes[8] = 2; }, JournalStatus::WrongVersion, 0, LessonOpening::OtherVersion},
-        {"wrong magic", [](auto& bytes, auto&) { bytes[1] = 'X'; }, JournalStatus::NotAJournal, 0, LessonOpening::NotALesson},
-        {"empty file", [](auto& bytes, auto&) { bytes.clear(); }, JournalStatus::NotAJournal, 0, LessonOpening::NotALesson},
+        {"header damaged", [](auto& bytes, auto&) { bytes[13] ^= 1; }, JournalStatus::Damaged, 0,
+         LessonOpening::Unreadable},
+        {"wrong version", [](auto& bytes, auto&) { bytes[8] = 2; }, JournalStatus::WrongVersion, 0,
+         LessonOpening::OtherVersion},
+        {"wrong magic", [](auto& bytes, auto&) { bytes[1] = 'X'; }, JournalStatus::NotAJournal, 0,
+         LessonOpening::NotALesson},
+        {"empty file", [](auto& bytes, auto&) { bytes.clear(); }, JournalStatus::NotAJournal, 0,
+         LessonOpening::NotALesson},
     };
     std::vector<JournalRecord> records;
     std::vector<size_t> starts;

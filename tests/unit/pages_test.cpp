@@ -299,6 +299,21 @@ TEST(Pages, EachPageKeepsItsInkAndItsUndoAndATurnIsNoStep) {
     }
 }
 
+// A lesson with nothing to keep: board changes and an erase of nothing
+// leave it so; a step, one taken back, or a page more does not.
+TEST(Pages, UntouchedUntilAStepOrAPage) {
+    const std::pair<const char*, bool> cases[] = {
+        {"", true},    {"W1 K1 W1", true},  {"S1", false},   {"S1 U1", false},
+        {"N1", false}, {"K1 N1 P1", false}, {"W1 A1", true},
+    };
+    for (const auto& [words, untouched] : cases) {
+        SCOPED_TRACE(words);
+        PagesScript script(64, 48);
+        script.Run(words);
+        EXPECT_EQ(script.pages.Untouched(), untouched);
+    }
+}
+
 // Refused, the pages stay whole: the shown page on the canvas with its
 // steps, and no page more.
 TEST(Pages, ANewPageOverTheBoundsIsRefusedAndEveryPageStaysWhole) {

@@ -344,7 +344,8 @@ TEST_F(PageTest, ALessonFromALargerScreenOpensAtTheSamePixelsAndASaveNeverHarmsT
     CloseStrokeAction();
     const auto* pixels = static_cast<const uint32_t*>(gApp.canvas.bits);
     Picture large(pixels, pixels + size_t(kWide) * size_t(kTall));
-    ASSERT_NE(large[size_t(150) * kWide + 220], kStartTintPixel) << "no ink beyond the small screen";
+    ASSERT_NE(large[size_t(150) * kWide + 220], kStartTintPixel)
+        << "no ink beyond the small screen";
     std::wstring path = journal.Folder() + L"\\lesson.ztink";
     ASSERT_TRUE(SaveLessonAs(path));
     std::string saved = Bytes(path);
@@ -365,8 +366,8 @@ TEST_F(PageTest, ALessonFromALargerScreenOpensAtTheSamePixelsAndASaveNeverHarmsT
     EXPECT_EQ(Picture(pixels, pixels + large.size()), large);
 
     // Another program reads the file and lets no one replace it meanwhile.
-    HANDLE reader = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, 0, nullptr);
+    HANDLE reader = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                0, nullptr);
     Stroke(80);
     EXPECT_FALSE(SaveLessonAs(path));
     CloseHandle(reader);
