@@ -96,6 +96,14 @@ void CloseJournaled(ActionPainter& painter) {
     }
 }
 
+// A contact's ink goes on with the ink under way; any other action under
+// way is closed, and journaled, first.
+void CloseJournaledUnlessInk(ActionPainter& painter) {
+    if (!gApp.pages.ShownPage().InkOpen()) {
+        CloseJournaled(painter);
+    }
+}
+
 // A step the history keeps or not: written when kept.
 template <typename Step>
 void JournaledStep(ActionPainter& painter, const JournalRecord& record, Step step) {
@@ -209,9 +217,7 @@ CanvasRect InkSegmentAction(uint32_t contact, POINT from, POINT to, const Stroke
     CanvasPainter painter;
     CanvasRect changed = {};
     if (!Guarded([&] {
-            if (!gApp.pages.ShownPage().InkOpen()) {
-                CloseJournaled(painter);
-            }
+            CloseJournaledUnlessInk(painter);
             changed = gApp.pages.ShownPage().InkSegment(CanvasView(), painter, contact,
                                                         {from.x, from.y}, {to.x, to.y}, pen);
         })) {
@@ -227,9 +233,7 @@ CanvasRect InkEraseAction(uint32_t contact, POINT from, POINT to, int disc) {
     CanvasPainter painter;
     CanvasRect changed = {};
     if (!Guarded([&] {
-            if (!gApp.pages.ShownPage().InkOpen()) {
-                CloseJournaled(painter);
-            }
+            CloseJournaledUnlessInk(painter);
             changed = gApp.pages.ShownPage().InkErase(CanvasView(), painter, contact,
                                                       {from.x, from.y}, {to.x, to.y}, disc);
         }) &&
