@@ -1,5 +1,6 @@
 """The journal: ink that outlives the program. Killed without warning, the
-program comes back with the lesson as it was, undo steps included; ended by
+program comes back with the lesson as it was, undo steps included, and the
+ink drawn over a slide show over the show opened again; ended by
 the user, it starts blank and its menu brings the last lesson back; a
 damaged journal gives back what came before the damage, says so, and is
 kept aside."""
@@ -22,7 +23,7 @@ TINT = (3, 0, 0)
 PEN = (255, 0, 0)
 WHITE = (255, 255, 255)
 DIALOG = '#32770'
-WM_QUERYENDSESSION, WM_ENDSESSION, WM_COMMAND, IDCANCEL = 0x11, 0x16, 0x111, 2
+WM_CLOSE, WM_QUERYENDSESSION, WM_ENDSESSION, WM_COMMAND, IDCANCEL = 0x10, 0x11, 0x16, 0x111, 2
 
 
 def _journal_size(app):
@@ -260,3 +261,39 @@ def test_after_the_session_ends_the_ink_comes_back(s):
     with _again(s, app):
         s.move(700, 650)
         _screen_equals(s, drawn, 'the ink back after the session ended')
+
+
+def _opened_again(s, show):
+    """The slide show closed and opened again: a new window, on slide 1."""
+    s.probe.post(show.hwnd, WM_CLOSE)
+    zt.wait_for(lambda: s.probe.window(show.hwnd) is None, 5, what='the slide show closed')
+    show.kill()
+    return s.slides()
+
+
+def test_killed_over_a_slide_show_its_ink_comes_back_over_the_show_opened_again(s):
+    """The slide show opened again after a crash is a new window: it takes
+    the ink that showed when the program died, with its pages, and after a
+    second crash, the show opened once more, it takes them again."""
+    from test_commands import draw_line
+    from test_slides import ONE, wait_ink
+    show = s.slides()
+    app, bar = start(s, config(('autosave', '0'), ('quitsave', '0')))
+    with app:
+        _step(s, app, lambda: draw_line(s, ONE), "the slide's stroke")
+        app.kill()
+
+    for crash in ('the crash', 'a second crash'):
+        show = _opened_again(s, show)
+        with _again(s, app) as again:
+            wait_ink(s, [ONE], [], 'the ink over the show opened again after %s' % crash)
+            s.screenshot('the ink back over the new show after %s' % crash)
+            # The pages are the new window's: they turn with its slides.
+            _activate_overlay(s, again, again.overlay().hwnd, at=(700, 700))
+            s.key('Next')
+            show.wait_slide(2)
+            wait_ink(s, [], [ONE], "slide 2 without slide 1's ink")
+            s.key('Prior')
+            show.wait_slide(1)
+            wait_ink(s, [ONE], [], "slide 1's ink back with slide 1")
+            again.kill()
