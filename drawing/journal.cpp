@@ -163,8 +163,12 @@ void PutPayload(std::vector<uint8_t>& out, const JournalRecord& record) {
             Put32(out, record.page);
             return;
         case RecordKind::DesktopWindow:
+        case RecordKind::WindowAdopts:
             Put32(out, static_cast<uint32_t>(record.window));
             Put32(out, static_cast<uint32_t>(record.window >> 32));
+            if (record.kind == RecordKind::WindowAdopts) {
+                Put32(out, record.set);
+            }
             return;
         case RecordKind::Clear:
         case RecordKind::EraseAll:
@@ -179,7 +183,7 @@ void PutPayload(std::vector<uint8_t>& out, const JournalRecord& record) {
 // or a value is out of bounds, which is damage too.
 std::optional<JournalRecord> ParsePayload(uint8_t kind, const uint8_t* data, size_t size) {
     if (kind < static_cast<uint8_t>(RecordKind::Stroke) ||
-        kind > static_cast<uint8_t>(RecordKind::CleanExit)) {
+        kind > static_cast<uint8_t>(RecordKind::WindowAdopts)) {
         return std::nullopt;
     }
     JournalRecord record;
@@ -231,8 +235,13 @@ std::optional<JournalRecord> ParsePayload(uint8_t kind, const uint8_t* data, siz
     } else if (record.kind == RecordKind::PageTurn || record.kind == RecordKind::NewPage) {
         record.page = in.U32();
         in.Check(record.page < PageSet::kMaxPages);
-    } else if (record.kind == RecordKind::DesktopWindow) {
+    } else if (record.kind == RecordKind::DesktopWindow ||
+               record.kind == RecordKind::WindowAdopts) {
         record.window = in.U64();
+        if (record.kind == RecordKind::WindowAdopts) {
+            // Bounded where it is replayed: by the sets handed out then.
+            record.set = in.U32();
+        }
     }
     if (!in.Done()) {
         return std::nullopt;
@@ -326,6 +335,21 @@ JournalRecord WindowRecord(uint64_t window) {
     JournalRecord record = MakeRecord(RecordKind::DesktopWindow);
     record.window = window;
     return record;
+}
+
+JournalRecord AdoptionRecord(uint64_t window, uint32_t set) {
+    JournalRecord record = MakeRecord(RecordKind::WindowAdopts);
+    record.window = window;
+    record.set = set;
+    return record;
+}
+
+uint64_t JournalKeyOf(const WindowKey& window) {
+    return uint64_t(window.process) << 32 | uint32_t(window.handle);
+}
+
+WindowKey WindowKeyOf(uint64_t key) {
+    return {uint32_t(key), uint32_t(key >> 32)};
 }
 
 std::optional<JournalRecord> RecordOfOpenAction(const History& history) {
@@ -554,6 +578,7 @@ bool ReplayRecord(const JournalRecord& record, History& history, PixelView canva
         case RecordKind::PageTurn:
         case RecordKind::NewPage:
         case RecordKind::DesktopWindow:
+        case RecordKind::WindowAdopts:
         case RecordKind::CleanExit:
             return false;
     }
@@ -589,6 +614,19 @@ bool ReplayRecord(const JournalRecord& record, ViewPages& pages, PixelView canva
         default:
             return ReplayRecord(record, pages.ShownPage(), canvas, painter);
     }
+}
+
+bool ReplayWindowRecord(const JournalRecord& record, WindowPages& windows, ViewPages& pages,
+                        PixelView canvas, ActionPainter& painter) {
+    if (record.kind != RecordKind::DesktopWindow && record.kind != RecordKind::WindowAdopts) {
+        return false;
+    }
+    WindowKey window = WindowKeyOf(record.window);
+    if (record.kind == RecordKind::WindowAdopts) {
+        windows.Adopt(window, record.set);
+    }
+    windows.Follow(pages, canvas, painter, window);
+    return true;
 }
 
 namespace {

@@ -21,6 +21,7 @@
 #include "drawing/history.h"
 #include "drawing/pages.h"
 #include "drawing/shapes.h"
+#include "drawing/window_pages.h"
 
 constexpr uint16_t kJournalVersion = 1;
 constexpr size_t kJournalHeaderBytes = 32;
@@ -69,6 +70,10 @@ enum class RecordKind : uint8_t {
     DesktopWindow = 13,
     // The user ended the program: the next start is blank.
     CleanExit = 14,
+    // A window new since the lesson came back adopted the desktop pages of
+    // `set`, a window's of the run before: the desktop's pages from now on
+    // are those, kept for `window`.
+    WindowAdopts = 15,
 };
 
 struct JournalRecord {
@@ -93,8 +98,10 @@ struct JournalRecord {
     int32_t height = 0;
     // PageTurn, NewPage.
     uint32_t page = 0;
-    // DesktopWindow.
+    // DesktopWindow, WindowAdopts.
     uint64_t window = 0;
+    // WindowAdopts: a number of WindowPageSets.
+    uint32_t set = 0;
 };
 
 // A record of a kind with no more than its kind, or one that names a view,
@@ -107,6 +114,12 @@ std::optional<JournalRecord> TurnRecord(PageTurn turn, const PageSet& set);
 JournalRecord GrowRecord(int32_t width, int32_t height);
 JournalRecord PageRecord(RecordKind kind, uint32_t page);
 JournalRecord WindowRecord(uint64_t window);
+JournalRecord AdoptionRecord(uint64_t window, uint32_t set);
+
+// A window beneath as the journal names it: a handle of the 32-bit
+// platform, and its process above it.
+uint64_t JournalKeyOf(const WindowKey& window);
+WindowKey WindowKeyOf(uint64_t key);
 
 // The record of the stroke, shape, erase drag or ink under way, as it stands.
 std::optional<JournalRecord> RecordOfOpenAction(const History& history);
@@ -181,11 +194,19 @@ bool ReplayRecord(const JournalRecord& record, History& history, PixelView canva
 
 // The same on a lesson's pages: a step on the page shown, or a turn to
 // another view or page. False for the canvas's size, the desktop's window
-// and the clean exit, which the caller follows, and for a turn the pages
-// refuse or that names a page they do not hold: nothing has changed then.
+// (ReplayWindowRecord) and the clean exit, which the caller follows, and
+// for a turn the pages refuse or that names a page they do not hold:
+// nothing has changed then.
 // Throws where memory runs out, as the pages' turns do.
 bool ReplayRecord(const JournalRecord& record, ViewPages& pages, PixelView canvas,
                   ActionPainter& painter);
+
+// The desktop's pages become those `windows` keep for the window a record
+// names, the set it adopted for an adoption (one that names a set never
+// handed out, from a damaged or hostile file, is a plain follow). False for
+// the other records. Throws as WindowPages::Follow does.
+bool ReplayWindowRecord(const JournalRecord& record, WindowPages& windows, ViewPages& pages,
+                        PixelView canvas, ActionPainter& painter);
 
 // Makes a whole lesson again on `pages`, started afresh over a canvas that
 // holds only the start's backdrop, page by page: on each, the steps that
@@ -195,9 +216,9 @@ bool ReplayRecord(const JournalRecord& record, ViewPages& pages, PixelView canva
 // pages, shown where they were, with the same pixels and the same steps
 // back and forward as record by record, without a history's fold of its
 // whole base for every step beyond the depth. False, with nothing done,
-// for a journal with records of a grown canvas or of the desktop's window,
-// which the caller makes record by record. Throws where memory runs out,
-// as the pages' turns do.
+// for a journal with records of a grown canvas or of the desktop's window
+// (an adoption too), which the caller makes record by record. Throws where
+// memory runs out, as the pages' turns do.
 bool ReplayWholeLesson(const std::vector<JournalRecord>& records, ViewPages& pages,
                        PixelView canvas, ActionPainter& painter, size_t patchBudgetFloor);
 
@@ -208,5 +229,5 @@ bool ReplayWholeLesson(const std::vector<JournalRecord>& records, ViewPages& pag
 // page once and show each view's page again. Replaying it gives the same
 // pages, shown where they were, each with the same canvas and the same
 // steps back and forward. A journal with records of a grown canvas or of
-// the desktop's window is kept as it is.
+// the desktop's window (an adoption too) is kept as it is.
 std::vector<JournalRecord> CompactJournal(const std::vector<JournalRecord>& records);

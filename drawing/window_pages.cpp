@@ -4,17 +4,63 @@
 #include <utility>
 
 size_t WindowPageSets::SetOf(const WindowKey& window) {
+    std::optional<size_t> orphan = OrphanFor(window);
     for (size_t set = 0; set < owners_.size(); ++set) {
         if (owners_[set] && owners_[set]->handle == window.handle) {
             if (owners_[set]->process == window.process) {
-                return set;
+                return Wanted(set);
             }
             // The window of that handle closed while we did not look.
             owners_[set].reset();
         }
     }
+    if (orphan) {
+        Adopt(window, *orphan);
+        return Wanted(*orphan);
+    }
     owners_.push_back(window);
-    return owners_.size() - 1;
+    wanted_.push_back(0);
+    return Wanted(owners_.size() - 1);
+}
+
+std::optional<size_t> WindowPageSets::OrphanFor(const WindowKey& window) const {
+    if (std::find(owners_.begin(), owners_.end(), window) != owners_.end()) {
+        return std::nullopt;
+    }
+    for (size_t set : orphans_) {
+        // A handle that names `window` now no longer names the window of
+        // the earlier run: that one has closed too.
+        if (!owners_[set] || owners_[set]->handle == window.handle) {
+            return set;
+        }
+    }
+    return std::nullopt;
+}
+
+bool WindowPageSets::Adopt(const WindowKey& window, size_t set) {
+    if (set >= owners_.size()) {
+        return false;
+    }
+    Closed(window.handle);
+    owners_[set] = window;
+    return true;
+}
+
+void WindowPageSets::Restored() {
+    orphans_.clear();
+    for (size_t set = 0; set < owners_.size(); ++set) {
+        if (owners_[set] && owners_[set]->handle != 0) {
+            orphans_.push_back(set);
+        }
+    }
+    std::sort(orphans_.begin(), orphans_.end(),
+              [&](size_t a, size_t b) { return wanted_[a] > wanted_[b]; });
+}
+
+size_t WindowPageSets::Wanted(size_t set) {
+    wanted_[set] = ++wants_;
+    orphans_.erase(std::remove(orphans_.begin(), orphans_.end(), set), orphans_.end());
+    return set;
 }
 
 void WindowPageSets::Closed(uint64_t handle) {

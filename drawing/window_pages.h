@@ -27,21 +27,42 @@ struct WindowKey {
 // window is handed that set again, not even a new one with the same handle,
 // yet its number stays taken and its pages stay where they are kept, until
 // the program ends.
+//
+// A lesson brought back from a run that ended holds the sets of that run's
+// windows, which are gone: the slide show shown again is a new window. Those
+// sets are orphans, and a window met since that has no set of its own adopts
+// one instead of a new set, the one shown last first, so the ink shown when
+// the run ended comes back over the first window met.
 class WindowPageSets {
 public:
-    // The set of `window`: its own, or a new one for a window not met
-    // before, or met before under a handle another window has now.
+    // The set of `window`: its own, or the orphan it adopts (OrphanFor), or
+    // a new one for a window not met before, or met before under a handle
+    // another window has now.
     size_t SetOf(const WindowKey& window);
+
+    // The orphan that `window`, met now, would adopt: of those whose window
+    // has closed, the one shown last; none where `window` has a set of its
+    // own or no orphan is left.
+    std::optional<size_t> OrphanFor(const WindowKey& window) const;
+
+    // `window` takes set `set` as its own, as a journal says it adopted it.
+    // False, with nothing changed, for a set never handed out.
+    bool Adopt(const WindowKey& window, size_t set);
+
+    // The sets handed out so far came back from a run that ended: each of
+    // a window, not the bare desktop's, is an orphan now. A window of that
+    // run that is met again (one the crash did not close) keeps its own.
+    void Restored();
 
     // The window with this handle closed.
     void Closed(uint64_t handle);
 
-    // Closes every window whose handle `alive(handle)` denies, such as those
-    // the platform no longer knows.
+    // Closes every window that `alive(window)` denies, such as those the
+    // platform no longer knows, or whose handle another process has now.
     template <typename Alive>
     void CloseGone(Alive alive) {
         for (std::optional<WindowKey>& owner : owners_) {
-            if (owner && owner->handle != 0 && !alive(owner->handle)) {
+            if (owner && owner->handle != 0 && !alive(*owner)) {
                 owner.reset();
             }
         }
@@ -54,8 +75,16 @@ public:
     std::optional<WindowKey> OwnerOf(size_t set) const;
 
 private:
+    // `set` is wanted now: it is shown last, and no orphan any more.
+    size_t Wanted(size_t set);
+
     // By set number.
     std::vector<std::optional<WindowKey>> owners_;
+    // By set number: when each was last wanted, by a count of wants.
+    std::vector<uint64_t> wanted_;
+    uint64_t wants_ = 0;
+    // The orphans not yet adopted, the one to go first at the front.
+    std::vector<size_t> orphans_;
 };
 
 // What to show when drawing comes back on the desktop: the page shown, the
@@ -85,13 +114,28 @@ public:
     explicit WindowPages(size_t patchBudgetFloor = History::kPatchBudgetFloor)
         : patchBudgetFloor_(patchBudgetFloor) {}
 
-    // The desktop view's pages become `window`'s: its own set, or a new one
-    // of one blank page; the set there goes aside. Before any window is
-    // followed, the desktop view's pages are the first one's. True where
-    // another set came. Throws as ViewPages::ExchangeDesktop does, with
+    // The desktop view's pages become `window`'s: its own set, or an orphan
+    // it adopts, or a new one of one blank page; the set there goes aside.
+    // Before any window is followed, the desktop view's pages are the first
+    // one's. True where another set came. Throws as ViewPages::ExchangeDesktop does, with
     // nothing changed.
     bool Follow(ViewPages& pages, PixelView canvas, ActionPainter& painter,
                 const WindowKey& window);
+
+    // The set that `window`, followed now, would adopt (WindowPageSets::
+    // OrphanFor).
+    std::optional<size_t> OrphanFor(const WindowKey& window) const {
+        return owners_.OrphanFor(window);
+    }
+
+    // As WindowPageSets::Adopt; the window's pages come to the desktop view
+    // when it is next followed.
+    bool Adopt(const WindowKey& window, size_t set) { return owners_.Adopt(window, set); }
+
+    // The pages here came back from a run that ended: the next windows
+    // followed adopt its windows' sets (WindowPageSets::Restored). The set
+    // the desktop view holds stays where it is, for the first of them.
+    void Restored() { owners_.Restored(); }
 
     // Windows that closed keep their pages here, and no window gets them.
     template <typename Alive>
@@ -110,6 +154,9 @@ public:
 
     // How many windows have had sets, closed ones included.
     size_t SetCount() const { return owners_.Count(); }
+
+    // The window that set `set` belongs to; none once it closed.
+    std::optional<WindowKey> OwnerOf(size_t set) const { return owners_.OwnerOf(set); }
 
 private:
     size_t patchBudgetFloor_;

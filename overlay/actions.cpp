@@ -71,16 +71,6 @@ bool Guarded(Step step) {
     return gApp.canvas.bits && RunGuarded(step, DropHistory);
 }
 
-// A window beneath as the journal names it: a handle of the 32-bit
-// platform, and its process above it.
-uint64_t JournalKeyOf(const WindowKey& window) {
-    return uint64_t(window.process) << 32 | uint32_t(window.handle);
-}
-
-WindowKey WindowKeyOf(uint64_t key) {
-    return {uint32_t(key), uint32_t(key >> 32)};
-}
-
 bool Journaling() {
     return gApp.journal.on && !gApp.journal.replaying;
 }
@@ -103,6 +93,14 @@ void CloseJournaled(ActionPainter& painter) {
     }
     if (std::optional<JournalRecord> record = CloseAndRecord(page, CanvasView(), painter)) {
         WriteToJournal(*record);
+    }
+}
+
+// A contact's ink goes on with the ink under way; any other action under
+// way is closed, and journaled, first.
+void CloseJournaledUnlessInk(ActionPainter& painter) {
+    if (!gApp.pages.ShownPage().InkOpen()) {
+        CloseJournaled(painter);
     }
 }
 
@@ -219,9 +217,7 @@ CanvasRect InkSegmentAction(uint32_t contact, POINT from, POINT to, const Stroke
     CanvasPainter painter;
     CanvasRect changed = {};
     if (!Guarded([&] {
-            if (!gApp.pages.ShownPage().InkOpen()) {
-                CloseJournaled(painter);
-            }
+            CloseJournaledUnlessInk(painter);
             changed = gApp.pages.ShownPage().InkSegment(CanvasView(), painter, contact,
                                                         {from.x, from.y}, {to.x, to.y}, pen);
         })) {
@@ -237,9 +233,7 @@ CanvasRect InkEraseAction(uint32_t contact, POINT from, POINT to, int disc) {
     CanvasPainter painter;
     CanvasRect changed = {};
     if (!Guarded([&] {
-            if (!gApp.pages.ShownPage().InkOpen()) {
-                CloseJournaled(painter);
-            }
+            CloseJournaledUnlessInk(painter);
             changed = gApp.pages.ShownPage().InkErase(CanvasView(), painter, contact,
                                                       {from.x, from.y}, {to.x, to.y}, disc);
         }) &&
@@ -321,20 +315,29 @@ bool FollowWindowAsAction(const WindowKey& window) {
     gApp.drawing = false;
     CanvasPainter painter;
     bool changed = false;
+    std::optional<size_t> adopted;
     if (gApp.canvas.bits) {
         RunGuarded([&] {
             CloseJournaled(painter);
+            // Follow adopts it before anything that may throw.
+            adopted = gApp.windowPages.OrphanFor(window);
             changed = gApp.windowPages.Follow(gApp.pages, CanvasView(), painter, window);
         });
     }
-    // The first window followed takes the pages already drawn: it is named
-    // too, so that a replay gives them to it and not to the next.
     uint64_t key = JournalKeyOf(window);
-    if (key != gApp.journal.window) {
-        gApp.journal.window = key;
+    if (adopted) {
+        // Which set a new window adopts depends on which windows had closed
+        // by then, which the journal does not hold: it holds the set.
+        Journal(AdoptionRecord(key, static_cast<uint32_t>(*adopted)));
+    } else if (key != gApp.journal.window) {
+        // The first window followed takes the pages already drawn: it is
+        // named too, so that a replay gives them to it and not to the next.
         Journal(WindowRecord(key));
-        FlushJournalSoon();
+    } else {
+        return changed;
     }
+    gApp.journal.window = key;
+    FlushJournalSoon();
     return changed;
 }
 
@@ -455,14 +458,15 @@ void ReplayLesson(const JournalFound& lesson) {
                     growTo(record.width, record.height);
                     lessonWidth = std::max(lessonWidth, record.width);
                     lessonHeight = std::max(lessonHeight, record.height);
-                } else if (record.kind == RecordKind::DesktopWindow) {
-                    gApp.windowPages.Follow(gApp.pages, CanvasView(), painter,
-                                            WindowKeyOf(record.window));
+                } else if (ReplayWindowRecord(record, gApp.windowPages, gApp.pages, CanvasView(),
+                                              painter)) {
                     gApp.journal.window = record.window;
                 }
             });
         }
     }
+    // The windows the lesson was drawn over were of the run that ended.
+    gApp.windowPages.Restored();
     gApp.journal.replaying = false;
     // Steps from now on are made on this canvas: a later replay makes it
     // as large before them.

@@ -83,10 +83,13 @@ bool OnDesktopDrawing(HWND overlay) {
 }
 
 // A window that closed takes its pages with it: no window gets them again,
-// and they stay kept until the program ends.
+// and they stay kept until the program ends. A handle another process has
+// now names another window; one of the run before a restore is closed too,
+// and a new window adopts its pages.
 bool FollowWindowBeneath(HWND beneath) {
-    gApp.windowPages.CloseGone(
-        [](uint64_t handle) { return IsWindow(reinterpret_cast<HWND>(handle)) != FALSE; });
+    gApp.windowPages.CloseGone([](const WindowKey& window) {
+        return KeyOf(reinterpret_cast<HWND>(window.handle)) == window;
+    });
     return FollowWindowAsAction(KeyOf(beneath));
 }
 

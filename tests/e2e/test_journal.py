@@ -1,9 +1,11 @@
 """The journal: ink that outlives the program. Killed without warning, the
-program comes back with the lesson as it was, undo steps included; ended by
+program comes back with the lesson as it was, undo steps included, and the
+ink drawn over a slide show over the show opened again; ended by
 the user, it starts blank and its menu brings the last lesson back; a
 damaged journal gives back what came before the damage, says so, and is
 kept aside."""
 
+import contextlib
 import glob
 import os
 import subprocess
@@ -21,7 +23,7 @@ TINT = (3, 0, 0)
 PEN = (255, 0, 0)
 WHITE = (255, 255, 255)
 DIALOG = '#32770'
-WM_QUERYENDSESSION, WM_ENDSESSION, WM_COMMAND, IDCANCEL = 0x11, 0x16, 0x111, 2
+WM_CLOSE, WM_QUERYENDSESSION, WM_ENDSESSION, WM_COMMAND, IDCANCEL = 0x10, 0x11, 0x16, 0x111, 2
 
 
 def _journal_size(app):
@@ -46,6 +48,21 @@ def _inked(s, x, y, background, half=12):
                for c in row)
 
 
+@contextlib.contextmanager
+def _drawing(s):
+    """The program started with no captures of its own and its tint on the
+    screen, until the test is done with it."""
+    app, bar = start(s, config(('autosave', '0'), ('quitsave', '0')))
+    with app:
+        s.move(700, 600)
+        zt.wait_for(lambda: s.probe.pixel(700, 300) == TINT, 5, what='the tint on the screen')
+        yield app
+
+
+def _first_stroke(s, app):
+    _step(s, app, lambda: s.drag([(100, 150), (500, 150)]), 'a stroke')
+
+
 def _activate_overlay(s, app, overlay, at=(600, 700)):
     """A click that draws nothing makes the overlay active, for its keys."""
     s.click(*at)
@@ -61,12 +78,8 @@ def _again(s, app):
 
 @pytest.mark.wine10
 def test_killed_it_comes_back_as_it_was_and_ctrl_z_takes_back_the_last_stroke(s):
-    app, bar = start(s, config(('autosave', '0'), ('quitsave', '0')))
-    with app:
-        overlay = app.overlay().hwnd
-        s.move(700, 600)
-        zt.wait_for(lambda: s.probe.pixel(700, 300) == TINT, 5, what='the tint on the screen')
-        _step(s, app, lambda: s.drag([(100, 150), (500, 150)]), 'a stroke')
+    with _drawing(s) as app:
+        _first_stroke(s, app)
         _step(s, app, lambda: _held_drag(s, 'ctrl', [(550, 120), (700, 260), (800, 330)]),
               'a shape')
         s.key('x')
@@ -106,11 +119,8 @@ def test_killed_it_comes_back_as_it_was_and_ctrl_z_takes_back_the_last_stroke(s)
 @pytest.mark.wine10
 def test_killed_it_comes_back_on_the_board_page_it_showed_with_every_page(s):
     from test_pages import FIRST, SECOND, _number_shows, _reads
-    app, bar = start(s, config(('autosave', '0'), ('quitsave', '0')))
-    with app:
+    with _drawing(s) as app:
         overlay = app.overlay().hwnd
-        s.move(700, 600)
-        zt.wait_for(lambda: s.probe.pixel(700, 300) == TINT, 5, what='the tint on the screen')
         _activate_overlay(s, app, overlay, at=(700, 700))
         _step(s, app, lambda: s.key('w'), 'the white board')
         _reads(s, FIRST, WHITE, 'W shows the white board')
@@ -143,19 +153,15 @@ def test_killed_it_comes_back_on_the_board_page_it_showed_with_every_page(s):
 
 
 def test_after_esc_the_start_is_blank_and_the_menu_brings_the_lesson_back(s):
-    app, bar = start(s, config(('autosave', '0'), ('quitsave', '0')))
-    with app:
-        overlay = app.overlay().hwnd
-        s.move(700, 600)
-        zt.wait_for(lambda: s.probe.pixel(700, 300) == TINT, 5, what='the tint on the screen')
-        _step(s, app, lambda: s.drag([(100, 150), (500, 150)]), 'a stroke')
+    with _drawing(s) as app:
+        _first_stroke(s, app)
         s.move(700, 650)
         first = s.screenshot('one-stroke')
         _step(s, app, lambda: s.drag([(120, 300), (300, 420), (480, 300)]), 'a second stroke')
         s.move(700, 650)
         zt.wait_for(lambda: _inked(s, 300, 405, TINT, half=20), 5, what='the second stroke shown')
         drawn = s.screenshot('drawn')
-        _activate_overlay(s, app, overlay)
+        _activate_overlay(s, app, app.overlay().hwnd)
         s.key('Escape')
         assert app.wait_exit(12) == 0
 
@@ -176,11 +182,8 @@ def test_after_esc_the_start_is_blank_and_the_menu_brings_the_lesson_back(s):
 
 
 def test_a_damaged_journal_gives_back_what_came_before_says_so_and_is_kept(s):
-    app, bar = start(s, config(('autosave', '0'), ('quitsave', '0')))
-    with app:
-        s.move(700, 600)
-        zt.wait_for(lambda: s.probe.pixel(700, 300) == TINT, 5, what='the tint on the screen')
-        _step(s, app, lambda: s.drag([(100, 150), (500, 150)]), 'a stroke')
+    with _drawing(s) as app:
+        _first_stroke(s, app)
         s.move(700, 650)
         first = s.screenshot('one-stroke')
         middle = _journal_size(app)
@@ -243,14 +246,11 @@ def test_where_its_own_folder_cannot_be_written_it_keeps_the_journal_in_local_ap
 
 
 def test_after_the_session_ends_the_ink_comes_back(s):
-    app, bar = start(s, config(('autosave', '0'), ('quitsave', '0')))
-    with app:
-        overlay = app.overlay().hwnd
-        s.move(700, 600)
-        zt.wait_for(lambda: s.probe.pixel(700, 300) == TINT, 5, what='the tint on the screen')
-        _step(s, app, lambda: s.drag([(100, 150), (500, 150)]), 'a stroke')
+    with _drawing(s) as app:
+        _first_stroke(s, app)
         s.move(700, 650)
         drawn = s.screenshot('drawn')
+        overlay = app.overlay().hwnd
         assert s.probe.send(overlay, WM_QUERYENDSESSION) == 1, 'the session may not end'
         s.probe.send(overlay, WM_ENDSESSION, 1, 0)
         # Windows ends the process now; ended as the user's exit ends it
@@ -261,3 +261,39 @@ def test_after_the_session_ends_the_ink_comes_back(s):
     with _again(s, app):
         s.move(700, 650)
         _screen_equals(s, drawn, 'the ink back after the session ended')
+
+
+def _opened_again(s, show):
+    """The slide show closed and opened again: a new window, on slide 1."""
+    s.probe.post(show.hwnd, WM_CLOSE)
+    zt.wait_for(lambda: s.probe.window(show.hwnd) is None, 5, what='the slide show closed')
+    show.kill()
+    return s.slides()
+
+
+def test_killed_over_a_slide_show_its_ink_comes_back_over_the_show_opened_again(s):
+    """The slide show opened again after a crash is a new window: it takes
+    the ink that showed when the program died, with its pages, and after a
+    second crash, the show opened once more, it takes them again."""
+    from test_commands import draw_line
+    from test_slides import ONE, wait_ink
+    show = s.slides()
+    app, bar = start(s, config(('autosave', '0'), ('quitsave', '0')))
+    with app:
+        _step(s, app, lambda: draw_line(s, ONE), "the slide's stroke")
+        app.kill()
+
+    for crash in ('the crash', 'a second crash'):
+        show = _opened_again(s, show)
+        with _again(s, app) as again:
+            wait_ink(s, [ONE], [], 'the ink over the show opened again after %s' % crash)
+            s.screenshot('the ink back over the new show after %s' % crash)
+            # The pages are the new window's: they turn with its slides.
+            _activate_overlay(s, again, again.overlay().hwnd, at=(700, 700))
+            s.key('Next')
+            show.wait_slide(2)
+            wait_ink(s, [], [ONE], "slide 2 without slide 1's ink")
+            s.key('Prior')
+            show.wait_slide(1)
+            wait_ink(s, [ONE], [], "slide 1's ink back with slide 1")
+            again.kill()

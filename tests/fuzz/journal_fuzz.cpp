@@ -4,14 +4,17 @@
 //
 // A lesson: strokes, shapes, erase drags, several contacts' ink with some
 // taken back, clears, erasures of all ink, undos, redos, turns between
-// views, page turns, new pages and changes of the screen's size on a
-// canvas whose patches' budget is one canvas. Its journal replayed record
-// by record, and whole, and its compacted journal replayed, give the same
-// views and pages, shown where they were, and on every page the same
-// canvas and the same canvases all the way back and forward; cut short
-// anywhere, it reads as torn with every record before the cut.
+// views, page turns, new pages, windows beneath that come, close and,
+// after a restore, adopt the sets of the windows before, and changes of
+// the screen's size on a canvas whose patches' budget is one canvas. Its
+// journal replayed record by record, and whole, and its compacted journal
+// replayed, give the same views and pages, shown where they were, the same
+// windows' sets, and on every page the same canvas and the same canvases
+// all the way back and forward; cut short anywhere, it reads as torn with
+// every record before the cut.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -47,8 +50,48 @@ std::vector<CanvasPoint> Points(FuzzedDataProvider& input) {
     return points;
 }
 
-void MakeStep(FuzzedDataProvider& input, JournalLesson& lesson) {
-    switch (input.ConsumeIntegralInRange(0, 15)) {
+// The windows a lesson has met and that are still open. A window that
+// closes never comes back under the same key, as none does on the
+// platform: each new one has a process of its own.
+struct Windows {
+    std::vector<WindowKey> open;
+    uint32_t processes = 0;
+};
+
+WindowKey WindowBeneath(FuzzedDataProvider& input, Windows& windows) {
+    size_t pick = input.ConsumeIntegralInRange<size_t>(0, windows.open.size() + 1);
+    if (pick < windows.open.size()) {
+        return windows.open[pick];
+    }
+    if (pick == windows.open.size()) {
+        // The bare desktop, which never closes.
+        return {};
+    }
+    // A handle of a few, so that one comes back on another process.
+    WindowKey window = {input.ConsumeIntegralInRange<uint64_t>(1, 4), ++windows.processes};
+    windows.open.erase(
+        std::remove_if(windows.open.begin(), windows.open.end(),
+                       [&](const WindowKey& open) { return open.handle == window.handle; }),
+        windows.open.end());
+    windows.open.push_back(window);
+    return window;
+}
+
+void CloseSome(FuzzedDataProvider& input, Windows& windows, JournalLesson& lesson) {
+    std::vector<WindowKey> open;
+    for (const WindowKey& window : windows.open) {
+        if (input.ConsumeBool()) {
+            open.push_back(window);
+        }
+    }
+    windows.open = open;
+    lesson.Sweep([&](const WindowKey& window) {
+        return std::find(open.begin(), open.end(), window) != open.end();
+    });
+}
+
+void MakeStep(FuzzedDataProvider& input, JournalLesson& lesson, Windows& windows) {
+    switch (input.ConsumeIntegralInRange(0, 18)) {
         case 0:
         case 1:
             lesson.Stroke(Points(input), Pen(input));
@@ -113,6 +156,17 @@ void MakeStep(FuzzedDataProvider& input, JournalLesson& lesson) {
         case 14:
             lesson.NewPage();
             break;
+        case 15:
+            lesson.Beneath(WindowBeneath(input, windows));
+            break;
+        case 16:
+            CloseSome(input, windows, lesson);
+            break;
+        case 17:
+            if (input.ConsumeIntegralInRange(0, 3) == 0) {
+                lesson.Restored();
+            }
+            break;
         default:
             break;
     }
@@ -135,7 +189,18 @@ void RequireSamePageSteps(JournalLesson& made, JournalLesson& replayed) {
     }
 }
 
+// A window's set is the same in both, unless it closed in `made`, which a
+// journal does not hold.
+void RequireSameWindows(const WindowPages& made, const WindowPages& replayed) {
+    Require(made.SetCount() == replayed.SetCount(), "the same count of windows' sets");
+    for (size_t set = 0; set < made.SetCount(); ++set) {
+        std::optional<WindowKey> owner = made.OwnerOf(set);
+        Require(!owner || replayed.OwnerOf(set) == owner, "the same window owns each set");
+    }
+}
+
 void RequireSameSteps(JournalLesson& made, JournalLesson& replayed) {
+    RequireSameWindows(made.Windows(), replayed.Windows());
     Require(SamePages(made.Pages(), replayed.Pages()), "the same views and pages");
     Require(made.Canvas() == replayed.Canvas(), "the same canvas shown");
     OnEveryPage(made, replayed, [&] { RequireSamePageSteps(made, replayed); });
@@ -152,8 +217,9 @@ std::vector<uint8_t> Encode(const std::vector<JournalRecord>& records) {
 
 void Lesson(FuzzedDataProvider& input) {
     JournalLesson made(kWidth, kHeight);
+    Windows windows;
     while (input.remaining_bytes() > 0 && made.Records().size() < 400) {
-        MakeStep(input, made);
+        MakeStep(input, made, windows);
     }
     std::vector<uint8_t> bytes = Encode(made.Records());
     JournalRead read = ReadJournal(bytes.data(), bytes.size());

@@ -78,6 +78,7 @@ public:
           shown_{width, height},
           canvas_(size_t(width) * size_t(height), kStartTintPixel),
           pages_(budget),
+          windows_(budget),
           budget_(budget),
           painter_(canvas_, width_, height_) {}
     // The painter draws on this lesson's own canvas.
@@ -99,6 +100,7 @@ public:
     const std::vector<uint32_t>& Canvas() const { return canvas_; }
     History& HistoryOf() { return pages_.ShownPage(); }
     const ViewPages& Pages() const { return pages_; }
+    const WindowPages& Windows() const { return windows_; }
     const std::vector<JournalRecord>& Records() const { return records_; }
 
     void Stroke(const std::vector<CanvasPoint>& points, StrokePen pen) {
@@ -208,6 +210,28 @@ public:
         shown_ = {width, height};
     }
 
+    // The desktop's pages follow the window beneath, named in the journal
+    // when it changed, or with the set it adopted.
+    void Beneath(const WindowKey& window) {
+        Close();
+        std::optional<size_t> adopted = windows_.OrphanFor(window);
+        windows_.Follow(pages_, View(), painter_, window);
+        uint64_t key = JournalKeyOf(window);
+        if (adopted) {
+            records_.push_back(AdoptionRecord(key, static_cast<uint32_t>(*adopted)));
+        } else if (key != window_) {
+            records_.push_back(WindowRecord(key));
+        }
+        window_ = key;
+    }
+    // The windows that `alive` denies have closed: a journal never knows.
+    template <typename Alive>
+    void Sweep(Alive alive) {
+        windows_.CloseGone(alive);
+    }
+    // The lesson came back from a run that ended.
+    void Restored() { windows_.Restored(); }
+
     // Makes a record's step again, as the overlay does on coming back.
     void Replay(const JournalRecord& record) {
         if (ReplayRecord(record, pages_, View(), painter_)) {
@@ -215,6 +239,8 @@ public:
         }
         if (record.kind == RecordKind::Grow) {
             Grow(record.width, record.height);
+        } else if (ReplayWindowRecord(record, windows_, pages_, View(), painter_)) {
+            window_ = record.window;
         }
     }
 
@@ -256,6 +282,9 @@ private:
     CanvasPoint shown_;
     std::vector<uint32_t> canvas_;
     ViewPages pages_;
+    WindowPages windows_;
+    // The window the journal named last.
+    uint64_t window_ = UINT64_MAX;
     size_t budget_;
     MixingPainter painter_;
     std::vector<JournalRecord> records_;

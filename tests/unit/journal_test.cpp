@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "tests/unit/journal_lesson.h"
 
@@ -110,6 +111,8 @@ TEST(Journal, RecordsRoundTripAndReplayToTheSamePixelsAndSteps) {
     records.push_back(PageRecord(RecordKind::PageTurn, 3));
     records.push_back(PageRecord(RecordKind::NewPage, 4));
     records.push_back(WindowRecord(0x1234567890ABCDEFull));
+    // An adoption of a set never handed out: the window keeps its own.
+    records.push_back(AdoptionRecord(0x1234567890ABCDEFull, 7));
     records.push_back(MakeRecord(RecordKind::CleanExit));
     std::vector<uint8_t> bytes = Encode(records);
 
@@ -122,8 +125,11 @@ TEST(Journal, RecordsRoundTripAndReplayToTheSamePixelsAndSteps) {
     ASSERT_EQ(read.records.size(), records.size());
     // Written again, what was read gives the very same bytes.
     EXPECT_EQ(Encode(read.records), bytes);
-    EXPECT_EQ(read.records[records.size() - 3].page, 4u);
+    EXPECT_EQ(read.records[records.size() - 4].page, 4u);
+    EXPECT_EQ(read.records[records.size() - 3].window, 0x1234567890ABCDEFull);
+    EXPECT_EQ(read.records[records.size() - 2].kind, RecordKind::WindowAdopts);
     EXPECT_EQ(read.records[records.size() - 2].window, 0x1234567890ABCDEFull);
+    EXPECT_EQ(read.records[records.size() - 2].set, 7u);
 
     JournalLesson replayed(kWidth, kHeight);
     replayed.ReplayAll(read.records);
@@ -261,6 +267,72 @@ TEST(Journal, CompactionLeavesGrowthAsItIs) {
     made.Undo();
     made.Resize(60, 40);
     EXPECT_EQ(CompactJournal(made.Records()).size(), made.Records().size());
+}
+
+// A lesson drawn over two slide shows, which the crash leaves behind: the
+// shows opened again are new windows, and the ink must come back over them.
+TEST(Journal, NewWindowsAdoptTheInkOfTheRunBeforeAndKeepItThroughASecondCrash) {
+    constexpr WindowKey kShowA = {0x10010, 400}, kShowB = {0x20020, 512};
+    constexpr WindowKey kNewA = {0x30030, 600}, kNewB = {0x40040, 700}, kThird = {0x50050, 800};
+    constexpr WindowKey kLaterA = {0x60060, 900}, kLaterB = {0x70070, 901},
+                        kLaterThird = {0x80080, 902}, kLaterStill = {0x90090, 903};
+    const auto none = [](const WindowKey&) { return false; };
+    const StrokePen red = {0xFFFF0000, 1}, blue = {0xFF0000FF, 2};
+    JournalLesson first(kWidth, kHeight);
+    const std::vector<uint32_t> blank = first.Canvas();
+    first.Beneath(kShowA);
+    first.Stroke({{1, 1}, {20, 5}}, red);
+    const std::vector<uint32_t> onA = first.Canvas();
+    first.Beneath(kShowB);
+    first.Stroke({{5, 20}, {30, 22}}, blue);
+    const std::vector<uint32_t> onB = first.Canvas();
+
+    JournalLesson second(kWidth, kHeight);
+    second.ReplayAll(first.Records());
+    second.Restored();
+    EXPECT_EQ(second.Canvas(), onB) << "the ink shown when the run ended";
+    second.Sweep(none);
+    second.Beneath(kNewB);
+    EXPECT_EQ(second.Canvas(), onB) << "the first window met takes the ink shown last";
+    second.Beneath(kNewA);
+    EXPECT_EQ(second.Canvas(), onA) << "the next takes the ink shown before";
+    second.Beneath(kThird);
+    EXPECT_EQ(second.Canvas(), blank) << "no orphan left: a new window starts blank";
+    second.Beneath(kNewA);
+    second.Stroke({{2, 28}, {38, 26}}, blue);
+    const std::vector<uint32_t> onNewA = second.Canvas();
+    second.Beneath(kNewB);
+    EXPECT_EQ(second.Canvas(), onB);
+    second.Beneath(kNewA);
+
+    // A second crash: the journal holds both runs, and its replay gives
+    // each window of the second the same pages.
+    std::vector<JournalRecord> records = first.Records();
+    records.insert(records.end(), second.Records().begin(), second.Records().end());
+    JournalLesson third(kWidth, kHeight);
+    third.ReplayAll(records);
+    EXPECT_EQ(third.Canvas(), onNewA);
+    using Ink = std::pair<WindowKey, std::vector<uint32_t>>;
+    // The earlier run's show lost its pages to the window that adopted them.
+    const Ink replayed[] = {{kNewB, onB}, {kThird, blank}, {kNewA, onNewA}, {kShowA, blank}};
+    for (const auto& [window, ink] : replayed) {
+        JournalLesson again(kWidth, kHeight);
+        again.ReplayAll(records);
+        again.Beneath(window);
+        EXPECT_EQ(again.Canvas(), ink) << "window " << window.handle;
+    }
+
+    // And its windows' pages go to the windows after it, the one shown
+    // last first.
+    third.Restored();
+    third.Sweep(none);
+    const Ink adopted[] = {
+        {kLaterA, onNewA}, {kLaterB, onB}, {kLaterThird, blank}, {kLaterStill, blank}};
+    for (const auto& [window, ink] : adopted) {
+        third.Beneath(window);
+        EXPECT_EQ(third.Canvas(), ink) << "window " << window.handle;
+    }
+    EXPECT_EQ(third.Windows().SetCount(), 4u) << "the third show's set was adopted too";
 }
 
 // The bytes of a journal of three strokes, changed by `damage`.

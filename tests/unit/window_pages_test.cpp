@@ -12,7 +12,7 @@ namespace {
 // One thing that happens to the windows beneath, and the set the window
 // beneath is then given (none for a close).
 struct Step {
-    enum Kind { Beneath, Closes, Sweep } kind;
+    enum Kind { Beneath, Closes, Sweep, Restore } kind;
     WindowKey window;
     std::optional<size_t> set;
 };
@@ -25,6 +25,11 @@ constexpr WindowKey kDesktop = {0, 0};
 constexpr WindowKey kReused = {0x10010, 777};
 // kShowA's handle on a new window of the same program.
 constexpr WindowKey kShowAAgain = {0x10010, 400};
+// Windows of a run after the lesson came back.
+constexpr WindowKey kNewShow = {0x40040, 600};
+constexpr WindowKey kNewEditor = {0x50050, 601};
+constexpr WindowKey kNewOther = {0x60060, 602};
+constexpr Step kRestore = {Step::Restore, {}, std::nullopt};
 
 TEST(WindowPageSets, EachWindowKeepsItsOwnPagesAndAClosedOnesAreNeverHandedOn) {
     struct Case {
@@ -67,6 +72,49 @@ TEST(WindowPageSets, EachWindowKeepsItsOwnPagesAndAClosedOnesAreNeverHandedOn) {
           {Step::Closes, kShowB, std::nullopt},
           {Step::Beneath, kShowA, 0}},
          1},
+        {"after a restore new windows adopt the sets shown last first, then get new ones",
+         {{Step::Beneath, kShowA, 0},
+          {Step::Beneath, kShowB, 1},
+          {Step::Beneath, kEditor, 2},
+          {Step::Beneath, kShowB, 1},
+          kRestore,
+          {Step::Sweep, {}, std::nullopt},
+          {Step::Beneath, kNewShow, 1},
+          {Step::Beneath, kNewEditor, 2},
+          {Step::Beneath, kNewShow, 1},
+          {Step::Beneath, kNewOther, 0},
+          {Step::Beneath, kShowAAgain, 3}},
+         4},
+        {"a window the crash left open keeps its set, and no new window takes it",
+         {{Step::Beneath, kShowA, 0},
+          {Step::Beneath, kShowB, 1},
+          kRestore,
+          {Step::Sweep, kShowB, std::nullopt},
+          {Step::Beneath, kNewShow, 0},
+          {Step::Beneath, kShowB, 1},
+          {Step::Closes, kShowB, std::nullopt},
+          {Step::Beneath, kNewEditor, 2}},
+         3},
+        {"the bare desktop's set is its own after a restore",
+         {{Step::Beneath, kShowA, 0},
+          {Step::Beneath, kDesktop, 1},
+          kRestore,
+          {Step::Sweep, {}, std::nullopt},
+          {Step::Beneath, kNewShow, 0},
+          {Step::Beneath, kNewEditor, 2},
+          {Step::Beneath, kDesktop, 1}},
+         3},
+        {"an orphan's handle on another process's window frees the orphan for it",
+         {{Step::Beneath, kShowA, 0}, kRestore, {Step::Beneath, kReused, 0}},
+         1},
+        {"a window that closes after adopting takes the set with it",
+         {{Step::Beneath, kShowA, 0},
+          kRestore,
+          {Step::Closes, kShowA, std::nullopt},
+          {Step::Beneath, kNewShow, 0},
+          {Step::Closes, kNewShow, std::nullopt},
+          {Step::Beneath, kNewEditor, 1}},
+         2},
     };
     for (const Case& c : cases) {
         WindowPageSets sets;
@@ -81,12 +129,30 @@ TEST(WindowPageSets, EachWindowKeepsItsOwnPagesAndAClosedOnesAreNeverHandedOn) {
                     break;
                 case Step::Sweep:
                     // Only `step.window` is still there.
-                    sets.CloseGone([&](uint64_t handle) { return handle == step.window.handle; });
+                    sets.CloseGone([&](const WindowKey& window) { return window == step.window; });
+                    break;
+                case Step::Restore:
+                    sets.Restored();
                     break;
             }
         }
         EXPECT_EQ(sets.Count(), c.count) << c.name;
     }
+}
+
+// The journal names the set a window adopted: replayed, it is that
+// window's, whichever windows had closed.
+TEST(WindowPageSets, AnAdoptionGivesTheSetItNames) {
+    WindowPageSets sets;
+    sets.SetOf(kShowA);
+    sets.SetOf(kShowB);
+    EXPECT_FALSE(sets.Adopt(kNewShow, 2)) << "a set never handed out";
+    EXPECT_EQ(sets.Count(), 2u);
+    EXPECT_TRUE(sets.Adopt(kNewShow, 0));
+    EXPECT_EQ(sets.OwnerOf(0), kNewShow);
+    EXPECT_EQ(sets.SetOf(kNewShow), 0u);
+    EXPECT_EQ(sets.SetOf(kShowA), 2u) << "its old window has lost it";
+    EXPECT_EQ(sets.OrphanFor(kNewEditor), std::nullopt) << "no restore, no orphans";
 }
 
 TEST(WindowPageSets, TellsTheOwnerOfEachSet) {
@@ -211,7 +277,7 @@ TEST_F(WindowPagesTest, EachWindowBeneathShowsItsOwnInkAndAClosedOnesStaysKept) 
 
     // A closes while B is beneath; A's new window starts blank, B keeps its
     // ink, and A's old pages stay kept.
-    windows.CloseGone([](uint64_t handle) { return handle != kShowA.handle; });
+    windows.CloseGone([](const WindowKey& window) { return window.handle != kShowA.handle; });
     windows.Follow(pages, View(), painter, kShowAAgain);
     EXPECT_EQ(At(kOnA), kStartTintPixel);
     EXPECT_EQ(At(kOnB), kStartTintPixel);

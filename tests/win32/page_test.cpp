@@ -376,4 +376,29 @@ TEST_F(PageTest, ALessonFromALargerScreenOpensAtTheSamePixelsAndASaveNeverHarmsT
     DeleteFileW(path.c_str());
 }
 
+// The slide show opened again after a crash is a new window: it takes the
+// ink that showed, and the journal says so, so that after a second crash
+// the ink drawn over it since is its own still.
+TEST_F(PageTest, AWindowNewSinceTheLessonCameBackTakesItsInkForGood) {
+    JournalOn journal;
+    constexpr WindowKey kShow = {0x10A2C, 412};
+    constexpr WindowKey kShowAgain = {0x30C4E, 1210};
+    FollowWindowAsAction(kShow);
+    Stroke(40);
+    Picture drawn = Shown();
+
+    ReplayLesson(journal.Reread());
+    gApp.windowPages.CloseGone([](const WindowKey&) { return false; });
+    FollowWindowAsAction(kShowAgain);
+    EXPECT_EQ(Shown(), drawn);
+    Stroke(80);
+    Picture more = Shown();
+
+    ReplayLesson(journal.Reread());
+    EXPECT_EQ(Shown(), more);
+    FollowWindowAsAction(kShowAgain);
+    EXPECT_EQ(Shown(), more) << "the show still open has its own pages";
+    EXPECT_EQ(gApp.windowPages.SetCount(), 1u);
+}
+
 }  // namespace

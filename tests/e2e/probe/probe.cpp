@@ -979,6 +979,66 @@ int cmdClipboardDib(const std::vector<std::wstring>& a) {
     return rc;
 }
 
+// ---------------------------------------------------------------- windows that log
+
+// A window of the probe's own that logs what it gets, for the target and
+// the slide show.
+struct LoggingWindow {
+    const char* usage;
+    const wchar_t* className;
+    const wchar_t* title;
+    WNDPROC proc;
+    DWORD style;
+    HBRUSH background;
+    // It closes itself after this long, should a test leave it behind.
+    UINT lifeMs;
+    // Called once the window is made, before its handle is told; may be null.
+    void (*made)(HWND);
+};
+
+// Runs such a window for the command's OUTFILE X Y W H until it closes:
+// `log` holds OUTFILE, opened for appending, while it lives, and the
+// window's handle goes to stdout once it is made.
+int runLoggingWindow(const std::vector<std::wstring>& a, const LoggingWindow& window, FILE*& log) {
+    need(a, 5, window.usage);
+    int x = static_cast<int>(num(a[1])), y = static_cast<int>(num(a[2]));
+    int w = static_cast<int>(num(a[3])), hgt = static_cast<int>(num(a[4]));
+    log = _wfopen(a[0].c_str(), L"ab");
+    if (!log) {
+        std::fprintf(stderr, "cannot open %s\n", utf8(a[0].c_str()).c_str());
+        return kFailed;
+    }
+    HINSTANCE inst = GetModuleHandleW(nullptr);
+    WNDCLASSW wc;
+    std::memset(&wc, 0, sizeof wc);
+    wc.lpfnWndProc = window.proc;
+    wc.hInstance = inst;
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.hbrBackground = window.background;
+    wc.lpszClassName = window.className;
+    RegisterClassW(&wc);
+    HWND h = CreateWindowExW(0, window.className, window.title, window.style, x, y, w, hgt, nullptr,
+                             nullptr, inst, nullptr);
+    if (!h) {
+        std::fprintf(stderr, "CreateWindow failed: %lu\n", GetLastError());
+        return kFailed;
+    }
+    if (window.made) {
+        window.made(h);
+    }
+    line({hwnds(h)});
+    std::fflush(stdout);
+    SetTimer(h, 1, window.lifeMs, nullptr);
+    MSG m;
+    while (GetMessageW(&m, nullptr, 0, 0) > 0) {
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+    }
+    std::fclose(log);
+    log = nullptr;
+    return kOk;
+}
+
 // ---------------------------------------------------------------- target
 
 FILE* g_log = nullptr;
@@ -1017,40 +1077,11 @@ LRESULT CALLBACK targetProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 int cmdTarget(const std::vector<std::wstring>& a) {
-    need(a, 5, "target OUTFILE X Y W H");
-    int x = static_cast<int>(num(a[1])), y = static_cast<int>(num(a[2]));
-    int w = static_cast<int>(num(a[3])), hgt = static_cast<int>(num(a[4]));
-    g_log = _wfopen(a[0].c_str(), L"ab");
-    if (!g_log) {
-        std::fprintf(stderr, "cannot open %s\n", utf8(a[0].c_str()).c_str());
-        return kFailed;
-    }
-    HINSTANCE inst = GetModuleHandleW(nullptr);
-    WNDCLASSW wc;
-    std::memset(&wc, 0, sizeof wc);
-    wc.lpfnWndProc = targetProc;
-    wc.hInstance = inst;
-    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    wc.lpszClassName = L"ZtProbeTarget";
-    RegisterClassW(&wc);
-    HWND h = CreateWindowExW(0, L"ZtProbeTarget", L"probe target", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                             x, y, w, hgt, nullptr, nullptr, inst, nullptr);
-    if (!h) {
-        std::fprintf(stderr, "CreateWindow failed: %lu\n", GetLastError());
-        return kFailed;
-    }
-    line({hwnds(h)});
-    std::fflush(stdout);
-    SetTimer(h, 1, 120000, nullptr);
-    MSG m;
-    while (GetMessageW(&m, nullptr, 0, 0) > 0) {
-        TranslateMessage(&m);
-        DispatchMessageW(&m);
-    }
-    std::fclose(g_log);
-    g_log = nullptr;
-    return kOk;
+    return runLoggingWindow(a,
+                            {"target OUTFILE X Y W H", L"ZtProbeTarget", L"probe target",
+                             targetProc, WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                             static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), 120000, nullptr},
+                            g_log);
 }
 
 // ---------------------------------------------------------------- slides
@@ -1178,41 +1209,12 @@ LRESULT CALLBACK slidesProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 int cmdSlides(const std::vector<std::wstring>& a) {
-    need(a, 5, "slides OUTFILE X Y W H");
-    int x = static_cast<int>(num(a[1])), y = static_cast<int>(num(a[2]));
-    int w = static_cast<int>(num(a[3])), hgt = static_cast<int>(num(a[4]));
-    g_show.log = _wfopen(a[0].c_str(), L"ab");
-    if (!g_show.log) {
-        std::fprintf(stderr, "cannot open %s\n", utf8(a[0].c_str()).c_str());
-        return kFailed;
-    }
-    HINSTANCE inst = GetModuleHandleW(nullptr);
-    WNDCLASSW wc;
-    std::memset(&wc, 0, sizeof wc);
-    wc.lpfnWndProc = slidesProc;
-    wc.hInstance = inst;
-    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    wc.lpszClassName = L"ZtProbeSlides";
-    RegisterClassW(&wc);
     // A pop-up without a caption, as a slide show's window is.
-    HWND h = CreateWindowExW(0, L"ZtProbeSlides", L"probe slides", WS_POPUP | WS_VISIBLE, x, y,
-                             w, hgt, nullptr, nullptr, inst, nullptr);
-    if (!h) {
-        std::fprintf(stderr, "CreateWindow failed: %lu\n", GetLastError());
-        return kFailed;
-    }
-    logShow("slide %ld\n", g_show.slide, 0);
-    line({hwnds(h)});
-    std::fflush(stdout);
-    SetTimer(h, 1, 300000, nullptr);
-    MSG m;
-    while (GetMessageW(&m, nullptr, 0, 0) > 0) {
-        TranslateMessage(&m);
-        DispatchMessageW(&m);
-    }
-    std::fclose(g_show.log);
-    g_show.log = nullptr;
-    return kOk;
+    return runLoggingWindow(a,
+                            {"slides OUTFILE X Y W H", L"ZtProbeSlides", L"probe slides",
+                             slidesProc, WS_POPUP | WS_VISIBLE, nullptr, 300000,
+                             [](HWND) { logShow("slide %ld\n", g_show.slide, 0); }},
+                            g_show.log);
 }
 
 // ---------------------------------------------------------------- wait-window
