@@ -709,11 +709,15 @@ void History::Stow(PixelView canvas, ActionPainter& painter) {
     stowed_ = std::move(ink);
 }
 
-void History::Unstow(PixelView canvas) {
-    std::fill_n(canvas.pixels, size_t(canvas.width) * size_t(canvas.height), background_.pixel);
+void History::DrawStowed(uint32_t* pixels, int width, int height) const {
+    std::fill_n(pixels, size_t(width) * size_t(height), background_.pixel);
     if (stowed_) {
-        stowed_->ApplyTo(canvas.pixels, canvas.width);
+        stowed_->ApplyTo(pixels, width);
     }
+}
+
+void History::Unstow(PixelView canvas) {
+    DrawStowed(canvas.pixels, canvas.width, canvas.height);
     stowed_.reset();
     if (width_ > 0) {
         Grow(canvas.width, canvas.height);

@@ -111,6 +111,10 @@ public:
     // How many windows have had sets, closed ones included.
     size_t SetCount() const { return owners_.Count(); }
 
+    // The sets waiting here, closed windows' included, in the order their
+    // windows came; not the place of the set the desktop view holds.
+    std::vector<const PageSet*> SetsAside() const;
+
 private:
     size_t patchBudgetFloor_;
     WindowPageSets owners_;
