@@ -30,6 +30,7 @@ enum class Command : uint8_t {
     RestoreLastLesson,
     Laser,
     DrawOrWork,
+    ExportPictures,
 };
 
 // The click a command plays as it starts. The exit waits for it, or the
@@ -72,6 +73,7 @@ constexpr auto kCommands = std::to_array<CommandInfo>({
     {Command::Laser, Click::None, "L"},
     // The global key: its name is config.ini's, shown by the menu itself.
     {Command::DrawOrWork, Click::None, nullptr},
+    {Command::ExportPictures, Click::None, nullptr},
 });
 
 constexpr const CommandInfo& InfoOf(Command command) {

@@ -32,7 +32,7 @@ struct MenuItem {
     const char16_t* text;
 };
 
-constexpr std::array<MenuItem, 20> kMenuItems = {{
+constexpr std::array<MenuItem, 21> kMenuItems = {{
     {MenuItemKind::Command, Command::Eraser, u"橡皮擦(&X)"},
     {MenuItemKind::Command, Command::Laser, u"激光笔(&J)"},
     {MenuItemKind::Command, Command::WhiteBoard, u"白板(&W)"},
@@ -49,6 +49,7 @@ constexpr std::array<MenuItem, 20> kMenuItems = {{
     {MenuItemKind::PageNumber, Command::None, nullptr},
     {MenuItemKind::Separator, Command::None, nullptr},
     {MenuItemKind::Command, Command::RestoreLastLesson, u"恢复上次的墨迹(&R)"},
+    {MenuItemKind::Command, Command::ExportPictures, u"导出图片…(&I)"},
     {MenuItemKind::Separator, Command::None, nullptr},
     {MenuItemKind::GlobalKey, Command::DrawOrWork, u"绘画与穿透切换(&H)"},
     {MenuItemKind::KeyNote, Command::None,
