@@ -108,7 +108,9 @@ TEST(PictureFileName, SortsInPageOrder) {
         }
         std::vector<std::u16string> sorted = names;
         std::sort(sorted.begin(), sorted.end());
-        EXPECT_EQ(sorted, names) << count << " pages";
+        auto out = std::mismatch(names.begin(), names.end(), sorted.begin());
+        EXPECT_TRUE(out.first == names.end()) << count << " pages: " << Utf8(*out.second)
+                                              << " sorts where " << Utf8(*out.first) << " belongs";
         EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << count;
     }
 }
