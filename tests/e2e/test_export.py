@@ -14,7 +14,7 @@ import pytest
 import zt
 from test_boards import FREE, PEN, WHITE, _line, _screen_reads, _start_and_ink
 from test_folder_browser import Browser
-from test_menu import open_menu, popups
+from test_menu import open_menu, popups, shows
 from test_pages import NUMBER
 from test_settings import TITLE
 from test_undo import _active, _screen_equals
@@ -59,7 +59,9 @@ def _ink_near(png, y):
 def _export_by_keys(s, app, bar, leave='Return'):
     """Chooses 导出图片… in the menu, selects C:\\CHOSEN in its folder
     browser and leaves it by `leave`."""
-    open_menu(s, app, bar)
+    menu = open_menu(s, app, bar)
+    shows(s, menu, ['导出图片…(&I)'])
+    s.screenshot('menu')
     s.key('i')
     b = Browser.opened(s, app, bar.hwnd)
     b.select_drive('C:')
