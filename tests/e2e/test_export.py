@@ -70,6 +70,7 @@ def _export_by_keys(s, app, bar, leave='Return'):
     b.leave(leave)
 
 
+@pytest.mark.wine10
 def test_export_writes_every_page_as_a_png_and_changes_nothing_on_the_screen(s):
     made = os.path.join(s.prefix.path, 'drive_c', CHOSEN)
     os.makedirs(made)
