@@ -47,6 +47,7 @@ struct PageToWrite {
     // The page in its set, from 0, and how many pages the set has.
     size_t index;
     size_t count;
+    // Into the pages listed: good until they next change.
     const History* page;
     // The page shown: its pixels are the canvas's.
     bool onCanvas;
