@@ -16,7 +16,7 @@ from test_boards import FREE, PEN, WHITE, _line, _screen_reads, _start_and_ink
 from test_folder_browser import Browser
 from test_menu import open_menu, popups, shows
 from test_pages import NUMBER
-from test_settings import TITLE
+from test_settings import BROWSE_TITLE, TITLE, config, start
 from test_undo import _active, _screen_equals
 
 # Made by the test in the prefix's C: drive; type-ahead finds it by its
@@ -204,3 +204,17 @@ def test_export_never_replaces_a_file_tells_a_failure_and_cancels(s, prepare, le
     finally:
         subprocess.run(['chattr', '-i', made], check=False)
         shutil.rmtree(made, ignore_errors=True)
+
+
+def test_export_of_a_lesson_without_ink_says_so_and_asks_for_no_folder(s):
+    app, bar = start(s, config(('autosave', '0'), ('quitsave', '0')))
+    with app:
+        menu = open_menu(s, app, bar)
+        shows(s, menu, ['导出图片…(&I)'])
+        s.key('i')
+        box = app.window(title='导出图片', what='the message that there is nothing to export')
+        texts = [c.text for c in s.probe.children(box.hwnd)]
+        assert any('还没有墨迹' in t for t in texts), texts
+        s.screenshot('nothing to export')
+        assert app.windows() and not [w for w in app.windows() if w.title == BROWSE_TITLE], \
+            'a folder browser opened'
