@@ -166,12 +166,21 @@ def _read_only(made):
     return {}
 
 
+def _disk_full(made):
+    """A disk of one page, filled: files can be made there, not written."""
+    subprocess.run(['mount', '-t', 'tmpfs', '-o', 'size=4k', 'tmpfs', made], check=True)
+    with open(os.path.join(made, 'filler'), 'wb') as f:
+        f.write(bytes(4096))
+    return {'filler': bytes(4096)}
+
+
 def _failure_told(s, app, made, kept):
     box = app.window(title='导出图片', what='the message of a failed export')
     texts = [c.text for c in s.probe.children(box.hwnd)]
     assert any('导出图片失败' in t and '已写入 0 张，共 1 张' in t for t in texts), texts
     s.screenshot('failure told')
-    assert os.listdir(made) == []
+    # No picture, whole or in part, and no temporary file left behind.
+    assert sorted(os.listdir(made)) == sorted(kept), os.listdir(made)
 
 
 def _nothing_written(s, app, made, kept):
@@ -186,6 +195,7 @@ def _nothing_written(s, app, made, kept):
 FOLDER_ROWS = [
     ('names-taken', _names_taken, 'Return', _written_beside),
     ('read-only', _read_only, 'Return', _failure_told),
+    ('disk-full', _disk_full, 'Return', _failure_told),
     ('cancelled', lambda made: {}, 'Escape', _nothing_written),
 ]
 
@@ -203,6 +213,7 @@ def test_export_never_replaces_a_file_tells_a_failure_and_cancels(s, prepare, le
             finds(s, app, made, kept)
     finally:
         subprocess.run(['chattr', '-i', made], check=False)
+        subprocess.run(['umount', made], check=False, stderr=subprocess.DEVNULL)
         shutil.rmtree(made, ignore_errors=True)
 
 
