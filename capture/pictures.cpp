@@ -43,12 +43,6 @@ private:
     std::wstring path_;
 };
 
-PixelView CanvasPixels() {
-    const Canvas& canvas = gApp.canvas;
-    return {static_cast<uint32_t*>(canvas.bits), canvas.width, canvas.height, canvas.shownWidth,
-            canvas.shownHeight};
-}
-
 ExportTime Now() {
     SYSTEMTIME now;
     GetLocalTime(&now);
@@ -101,7 +95,7 @@ struct Progress {
 // be written.
 bool WritePictures(const std::u16string& folder, Progress& progress) {
     GdiFlush();
-    PixelView canvas = CanvasPixels();
+    PixelView canvas = gApp.canvas.Pixels();
     std::vector<PageToWrite> pages = PagesToWrite(gApp.pages, gApp.windowPages, canvas);
     progress.wanted = pages.size();
     CLSID png;
@@ -139,7 +133,7 @@ void TellFailure(HWND owner, const Progress& progress) {
 
 bool LessonIsBlank() {
     GdiFlush();
-    return PagesToWrite(gApp.pages, gApp.windowPages, CanvasPixels()).empty();
+    return PagesToWrite(gApp.pages, gApp.windowPages, gApp.canvas.Pixels()).empty();
 }
 
 }  // namespace
