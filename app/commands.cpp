@@ -7,6 +7,7 @@
 #include "base/guarded.h"
 #include "capture/capture.h"
 #include "capture/clipboard.h"
+#include "capture/pictures.h"
 #include "drawing/palette.h"
 #include "overlay/actions.h"
 #include "overlay/commands.h"
@@ -140,6 +141,9 @@ void Carry(const CommandTarget& target, const CommandRequest& request) {
             break;
         case Command::OpenLesson:
             OpenLessonWithDialog(toolbar ? toolbar : overlay, overlay);
+            break;
+        case Command::ExportPictures:
+            ExportPictures(toolbar);
             break;
         case Command::None:
             break;

@@ -7,37 +7,12 @@
 
 #include "state/app_state.h"
 #include "base/guarded.h"
+#include "capture/folder.h"
 #include "capture/grab.h"
 #include "capture/naming.h"
 #include "settings/config.h"
 
 namespace {
-
-// The rules speak char16_t, the platform wchar_t: both are UTF-16 here.
-static_assert(sizeof(wchar_t) == sizeof(char16_t));
-
-std::wstring ToPlatform(std::u16string_view text) {
-    return std::wstring(text.begin(), text.end());
-}
-
-std::u16string FromPlatform(std::wstring_view text) {
-    return std::u16string(text.begin(), text.end());
-}
-
-std::vector<FolderEntry> ListFolder(const std::u16string& folder) {
-    std::vector<FolderEntry> entries;
-    WIN32_FIND_DATAW found;
-    HANDLE listing = FindFirstFileW(ToPlatform(CaptureSearchPattern(folder)).c_str(), &found);
-    if (listing == INVALID_HANDLE_VALUE) {
-        return entries;
-    }
-    do {
-        entries.push_back({FromPlatform(found.cFileName),
-                           (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
-    } while (FindNextFileW(listing, &found));
-    FindClose(listing);
-    return entries;
-}
 
 std::optional<std::wstring> NextCapturePath() {
     std::u16string folder = FromPlatform(WidenAnsi(ReadSetting("config", "path")));

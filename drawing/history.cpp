@@ -729,12 +729,16 @@ void History::Stow(PixelView canvas, ActionPainter& painter) {
     stowed_ = std::move(ink);
 }
 
-void History::Unstow(PixelView canvas) {
+void History::DrawStowed(uint32_t* pixels, int width, int height) const {
     if (stowed_) {
-        stowed_->ApplyOver(canvas.pixels, canvas.width, canvas.height, background_.pixel);
+        stowed_->ApplyOver(pixels, width, height, background_.pixel);
     } else {
-        std::fill_n(canvas.pixels, size_t(canvas.width) * size_t(canvas.height), background_.pixel);
+        std::fill_n(pixels, size_t(width) * size_t(height), background_.pixel);
     }
+}
+
+void History::Unstow(PixelView canvas) {
+    DrawStowed(canvas.pixels, canvas.width, canvas.height);
     stowed_.reset();
     if (width_ > 0) {
         Grow(canvas.width, canvas.height);

@@ -335,6 +335,12 @@ public:
     // are written out when the page is next drawn on.
     void Unstow(PixelView canvas);
     bool Stowed() const { return stowed_ != nullptr; }
+    // A stowed page as Unstow would bring it back, drawn onto `pixels`
+    // (width x height, no smaller than the canvas it left) and nowhere
+    // else: the page stays stowed.
+    void DrawStowed(uint32_t* pixels, int width, int height) const;
+    // A stowed page holds nothing but its background.
+    bool StowedBlank() const { return !stowed_ || stowed_->Empty(); }
 
     // What the patches of a stowed page may hold: the newest strokes' undo
     // stays quick after a turn, and the rest costs nothing while unseen.

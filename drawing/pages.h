@@ -56,6 +56,8 @@ public:
     size_t ShownIndex() const { return shown_; }
     History& Shown() { return pages_[shown_]; }
     const History& Shown() const { return pages_[shown_]; }
+    // Page `index`, from 0, below Count().
+    const History& Page(size_t index) const { return pages_[index]; }
     const Background& NewPageBackground() const { return background_; }
 
     // The whole set leaves the canvas (the shown page is stowed like the

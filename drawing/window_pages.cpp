@@ -133,3 +133,13 @@ size_t WindowPages::KeptBytes() const {
     }
     return bytes;
 }
+
+std::vector<const PageSet*> WindowPages::SetsAside() const {
+    std::vector<const PageSet*> sets;
+    for (size_t set = 0; set < aside_.size(); ++set) {
+        if (set != onDesktop_) {
+            sets.push_back(&aside_[set]);
+        }
+    }
+    return sets;
+}

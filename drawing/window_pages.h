@@ -158,6 +158,10 @@ public:
     // The window that set `set` belongs to; none once it closed.
     std::optional<WindowKey> OwnerOf(size_t set) const { return owners_.OwnerOf(set); }
 
+    // The sets waiting here, closed windows' included, in the order their
+    // windows came; not the place of the set the desktop view holds.
+    std::vector<const PageSet*> SetsAside() const;
+
 private:
     size_t patchBudgetFloor_;
     WindowPageSets owners_;

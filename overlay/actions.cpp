@@ -52,9 +52,7 @@ public:
 };
 
 PixelView CanvasView() {
-    const Canvas& canvas = gApp.canvas;
-    return {static_cast<uint32_t*>(canvas.bits), canvas.width, canvas.height, canvas.shownWidth,
-            canvas.shownHeight};
+    return gApp.canvas.Pixels();
 }
 
 // Should memory run out in the history, it is given up and the drawing

@@ -1,6 +1,5 @@
 #include "settings/settings_dialog.h"
 
-#include <shlobj.h>
 #include <shellapi.h>
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "base/folder_browser.h"
 #include "state/app_state.h"
 #include "res/resource.h"
 #include "settings/config.h"
@@ -109,26 +109,16 @@ void OnOk(HWND dialog) {
     EndDialog(dialog, IDOK);
 }
 
+// An item without a file-system path leaves the box as it was.
 void OnBrowse(HWND dialog) {
-    wchar_t displayName[MAX_PATH] = {};
-    BROWSEINFOW browse = {};
-    browse.hwndOwner = dialog;
-    browse.pszDisplayName = displayName;
-    browse.lpszTitle = L"请选择保存位置";
-    browse.ulFlags = BIF_RETURNONLYFSDIRS;
-    LPITEMIDLIST chosen = SHBrowseForFolderW(&browse);
+    std::optional<std::wstring> chosen = BrowseForFolder(dialog, L"请选择保存位置");
     if (!chosen) {
         return;
     }
-    wchar_t path[MAX_PATH] = {};
-    // An item without a file-system path leaves the box as it was.
-    if (SHGetPathFromIDListW(chosen, path)) {
-        std::optional<std::string> stored = StorableFolder(dialog, path);
-        if (stored) {
-            SetDlgItemTextA(dialog, IDC_SAVE_PATH, stored->c_str());
-        }
+    std::optional<std::string> stored = StorableFolder(dialog, *chosen);
+    if (stored) {
+        SetDlgItemTextA(dialog, IDC_SAVE_PATH, stored->c_str());
     }
-    CoTaskMemFree(chosen);
 }
 
 INT_PTR OnCommand(HWND dialog, WORD command) {

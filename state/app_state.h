@@ -33,6 +33,11 @@ struct Canvas {
     int height;
     int shownWidth;
     int shownHeight;
+
+    // The bits as the model's rules take them.
+    PixelView Pixels() const {
+        return {static_cast<uint32_t*>(bits), width, height, shownWidth, shownHeight};
+    }
 };
 
 // The journal of the lesson's steps (settings/journal_file.h), open from the

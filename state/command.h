@@ -32,6 +32,7 @@ enum class Command : uint8_t {
     DrawOrWork,
     SaveLesson,
     OpenLesson,
+    ExportPictures,
 };
 
 // The click a command plays as it starts. The exit waits for it, or the
@@ -76,6 +77,7 @@ constexpr auto kCommands = std::to_array<CommandInfo>({
     {Command::DrawOrWork, Click::None, nullptr},
     {Command::SaveLesson, Click::None, nullptr},
     {Command::OpenLesson, Click::None, nullptr},
+    {Command::ExportPictures, Click::None, nullptr},
 });
 
 constexpr const CommandInfo& InfoOf(Command command) {

@@ -32,7 +32,7 @@ struct MenuItem {
     const char16_t* text;
 };
 
-constexpr std::array<MenuItem, 22> kMenuItems = {{
+constexpr std::array<MenuItem, 23> kMenuItems = {{
     {MenuItemKind::Command, Command::Eraser, u"橡皮擦(&X)"},
     {MenuItemKind::Command, Command::Laser, u"激光笔(&J)"},
     {MenuItemKind::Command, Command::WhiteBoard, u"白板(&W)"},
@@ -51,6 +51,7 @@ constexpr std::array<MenuItem, 22> kMenuItems = {{
     {MenuItemKind::Command, Command::RestoreLastLesson, u"恢复上次的墨迹(&R)"},
     {MenuItemKind::Command, Command::SaveLesson, u"保存墨迹…(&S)"},
     {MenuItemKind::Command, Command::OpenLesson, u"打开墨迹…(&O)"},
+    {MenuItemKind::Command, Command::ExportPictures, u"导出图片…(&I)"},
     {MenuItemKind::Separator, Command::None, nullptr},
     {MenuItemKind::GlobalKey, Command::DrawOrWork, u"绘画与穿透切换(&H)"},
     {MenuItemKind::KeyNote, Command::None,

@@ -34,11 +34,11 @@ class Browser:
     """The folder browser opened from a settings dialog; keys only once open.
 
     Its caption is Wine's own text in the locale's language: `title` None
-    finds it by its owner alone.
+    finds it by its owner alone. `Browser.opened` takes one that something
+    else opened.
     """
 
     def __init__(self, s, d, title=BROWSE_TITLE):
-        self.s = s
         x, y = centre(d.ids[ID_BROWSE].rect)
         # The toolbar's slide-out activates it, and an open browser then
         # loses the keyboard: let the slide-out happen before opening.
@@ -46,8 +46,19 @@ class Browser:
         zt.wait_for(lambda: d.bar.rect()[0] == s.width - 3, 5,
                     what='toolbar out before the browser opens')
         d.click(ID_BROWSE)
-        self.hwnd = d.app.window(title=title, where=lambda w: w.owner == d.hwnd,
-                                 what='folder browser').hwnd
+        self._attach(s, d.app, d.hwnd, title)
+
+    @classmethod
+    def opened(cls, s, app, owner, title=BROWSE_TITLE):
+        """The browser of `app` that window `owner` owns, once it shows."""
+        browser = cls.__new__(cls)
+        browser._attach(s, app, owner, title)
+        return browser
+
+    def _attach(self, s, app, owner, title):
+        self.s = s
+        self.hwnd = app.window(title=title, where=lambda w: w.owner == owner,
+                               what='folder browser').hwnd
         kids = s.probe.children(self.hwnd)
         self.tree = [c.hwnd for c in kids if c.cls == 'SysTreeView32'][0]
         self.ok = [c.hwnd for c in kids if c.id == IDOK][0]

@@ -20,6 +20,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import zlib
 from collections import namedtuple
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -195,6 +196,86 @@ class Shot:
 
     def mismatches(self, points, rgb, tol=1):
         return [(p, self.px(*p)) for p in points if not near(self.px(*p), rgb, tol)]
+
+
+class Png:
+    """An 8-bit RGB or RGBA PNG file, read with zlib alone; px(x, y) -> (r, g,
+    b, a), a 255 where the file has no alpha. None where the file is not
+    such a PNG, or not whole (still being written)."""
+
+    SIGNATURE = b'\x89PNG\r\n\x1a\n'
+
+    def __init__(self, path, width, height, channels, rows):
+        self.path, self.width, self.height = path, width, height
+        self._channels, self._rows = channels, rows
+
+    @classmethod
+    def read(cls, path):
+        with open(path, 'rb') as f:
+            data = f.read()
+        if not data.startswith(cls.SIGNATURE):
+            return None
+        at, header, packed, ended = len(cls.SIGNATURE), None, [], False
+        while at + 8 <= len(data):
+            length = int.from_bytes(data[at:at + 4], 'big')
+            kind, body = data[at + 4:at + 8], data[at + 8:at + 8 + length]
+            if len(body) < length:
+                return None
+            if kind == b'IHDR':
+                header = body
+            elif kind == b'IDAT':
+                packed.append(body)
+            elif kind == b'IEND':
+                ended = True
+                break
+            at += 12 + length
+        if not ended or header is None:
+            return None
+        width, height = int.from_bytes(header[0:4], 'big'), int.from_bytes(header[4:8], 'big')
+        depth, colour, interlace = header[8], header[9], header[12]
+        channels = {2: 3, 6: 4}.get(colour)
+        if depth != 8 or channels is None or interlace != 0:
+            raise AssertionError('%s: not an 8-bit RGB(A) PNG: depth %d, colour type %d, '
+                                 'interlace %d' % (path, depth, colour, interlace))
+        raw = zlib.decompress(b''.join(packed))
+        stride = width * channels
+        assert len(raw) == height * (stride + 1), '%s: %d bytes of rows' % (path, len(raw))
+        return cls(path, width, height, channels, cls._unfilter(raw, height, stride, channels))
+
+    @staticmethod
+    def _unfilter(raw, height, stride, bpp):
+        rows, prior = [], bytearray(stride)
+        for y in range(height):
+            start = y * (stride + 1)
+            kind, row = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+            if kind == 1:
+                for i in range(bpp, stride):
+                    row[i] = (row[i] + row[i - bpp]) & 0xFF
+            elif kind == 2:
+                row = bytearray((a + b) & 0xFF for a, b in zip(row, prior))
+            elif kind == 3:
+                for i in range(stride):
+                    left = row[i - bpp] if i >= bpp else 0
+                    row[i] = (row[i] + ((left + prior[i]) >> 1)) & 0xFF
+            elif kind == 4:
+                for i in range(stride):
+                    a = row[i - bpp] if i >= bpp else 0
+                    b, c = prior[i], prior[i - bpp] if i >= bpp else 0
+                    p = a + b - c
+                    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                    row[i] = (row[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
+            elif kind != 0:
+                raise AssertionError('PNG row %d has filter %d' % (y, kind))
+            rows.append(row)
+            prior = row
+        return rows
+
+    def px(self, x, y):
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            raise IndexError('pixel (%d,%d) outside %dx%d' % (x, y, self.width, self.height))
+        c = self._channels
+        p = tuple(self._rows[y][x * c:x * c + c])
+        return p if c == 4 else p + (255,)
 
 
 # ---------------------------------------------------------------- probe

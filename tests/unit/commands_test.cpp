@@ -16,7 +16,7 @@ TEST(CommandTable, EveryCommandHasItsOwnRow) {
     for (size_t i = 0; i < kCommands.size(); ++i) {
         EXPECT_EQ(static_cast<size_t>(kCommands[i].command), i);
     }
-    EXPECT_EQ(kCommands.back().command, Command::OpenLesson);
+    EXPECT_EQ(kCommands.back().command, Command::ExportPictures);
 }
 
 // The menu shows a command's shortcut: it must be a key that does that very
@@ -72,12 +72,13 @@ TEST(CommandTable, MenuChoicesBecomeRequests) {
         {MenuItemId(kMenuItems[15]), Command::RestoreLastLesson, 0},
         {MenuItemId(kMenuItems[16]), Command::SaveLesson, 0},
         {MenuItemId(kMenuItems[17]), Command::OpenLesson, 0},
-        {MenuItemId(kMenuItems[19]), Command::DrawOrWork, 0},
+        {MenuItemId(kMenuItems[18]), Command::ExportPictures, 0},
+        {MenuItemId(kMenuItems[20]), Command::DrawOrWork, 0},
         // The colours item only opens its submenu; the note and the release
         // only tell.
         {MenuItemId(kMenuItems[6]), Command::None, 0},
-        {MenuItemId(kMenuItems[20]), Command::None, 0},
         {MenuItemId(kMenuItems[21]), Command::None, 0},
+        {MenuItemId(kMenuItems[22]), Command::None, 0},
     };
     for (const Case& c : cases) {
         CommandRequest request = RequestOfId(c.id);

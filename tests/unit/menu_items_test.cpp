@@ -38,6 +38,7 @@ TEST(MenuItems, HoldTheirOrderAccessKeysAndShortcuts) {
         {u"恢复上次的墨迹(&R)", u'R', nullptr},
         {u"保存墨迹…(&S)", u'S', nullptr},
         {u"打开墨迹…(&O)", u'O', nullptr},
+        {u"导出图片…(&I)", u'I', nullptr},
         {u"-", 0, nullptr},
         {u"绘画与穿透切换(&H)", u'H', nullptr},
         {u"请在 config.ini 的 [config] 下用 hotkey= 另选快捷键，如 hotkey=Ctrl+Shift+F8", 0,
