@@ -315,6 +315,17 @@ std::vector<uint8_t> CompactBytes(const JournalRead& read) {
     return compact;
 }
 
+// The journal becomes these records under this header, written anew.
+void ReplaceJournalWith(const JournalHeader& header, const std::vector<JournalRecord>& records) {
+    std::vector<uint8_t> bytes;
+    AppendHeader(bytes, header);
+    for (const JournalRecord& record : records) {
+        AppendRecord(bytes, record);
+    }
+    ReplaceJournal(bytes);
+    Journal().compactAt = std::max(kJournalCompactBytes, 2 * Journal().bytes);
+}
+
 // Rewrites the journal with the same lesson in fewer records.
 void Compact() {
     JournalState& journal = Journal();
@@ -443,13 +454,7 @@ JournalFound ReadJournalFile(bool reopenClean) {
     if (found.records.empty()) {
         return found;
     }
-    std::vector<uint8_t> recovered;
-    AppendHeader(recovered, found.header);
-    for (const JournalRecord& record : found.records) {
-        AppendRecord(recovered, record);
-    }
-    ReplaceJournal(recovered);
-    journal.compactAt = std::max(kJournalCompactBytes, 2 * journal.bytes);
+    ReplaceJournalWith(found.header, found.records);
     return found;
 }
 
@@ -602,13 +607,7 @@ LessonOpened OpenLesson(const std::wstring& path) {
             CloseJournalFile();
             MoveFileExW(journal.path.c_str(), LastLessonPath().c_str(), kReplace);
         }
-        std::vector<uint8_t> lesson;
-        AppendHeader(lesson, read.header);
-        for (const JournalRecord& record : read.records) {
-            AppendRecord(lesson, record);
-        }
-        ReplaceJournal(lesson);
-        journal.compactAt = std::max(kJournalCompactBytes, 2 * journal.bytes);
+        ReplaceJournalWith(read.header, read.records);
     }
     found.records = std::move(read.records);
     return opened;
