@@ -18,6 +18,10 @@ size_t WindowPageSets::SetOf(const WindowKey& window) {
         Adopt(window, *orphan);
         return Wanted(*orphan);
     }
+    if (owners_.size() == kMaxSets) {
+        Adopt(window, kMaxSets - 1);
+        return Wanted(kMaxSets - 1);
+    }
     owners_.push_back(window);
     wanted_.push_back(0);
     return Wanted(owners_.size() - 1);

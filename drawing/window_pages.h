@@ -35,9 +35,16 @@ struct WindowKey {
 // the run ended comes back over the first window met.
 class WindowPageSets {
 public:
+    // More windows than a lesson draws over, and few enough that a journal
+    // naming a window in each record cannot make a set per record. Past
+    // it, a window that would have a new set takes over the set handed out
+    // last, with its pages: a rule of the sets alone, which a replay
+    // follows as the run did.
+    static constexpr size_t kMaxSets = 1000;
+
     // The set of `window`: its own, or the orphan it adopts (OrphanFor), or
     // a new one for a window not met before, or met before under a handle
-    // another window has now.
+    // another window has now (past kMaxSets, the last one).
     size_t SetOf(const WindowKey& window);
 
     // The orphan that `window`, met now, would adopt: of those whose window

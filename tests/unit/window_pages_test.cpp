@@ -155,6 +155,23 @@ TEST(WindowPageSets, AnAdoptionGivesTheSetItNames) {
     EXPECT_EQ(sets.OrphanFor(kNewEditor), std::nullopt) << "no restore, no orphans";
 }
 
+// A journal that names a new window in every record makes no more sets
+// than the bound: the windows past it take over the last set, one after
+// the other.
+TEST(WindowPageSets, PastTheBoundANewWindowTakesOverTheLastSet) {
+    WindowPageSets sets;
+    for (uint64_t handle = 1; handle <= WindowPageSets::kMaxSets; ++handle) {
+        sets.SetOf({handle, 1});
+    }
+    constexpr size_t kLast = WindowPageSets::kMaxSets - 1;
+    EXPECT_EQ(sets.SetOf(kShowA), kLast);
+    EXPECT_EQ(sets.SetOf(kShowB), kLast);
+    EXPECT_EQ(sets.Count(), WindowPageSets::kMaxSets);
+    EXPECT_EQ(sets.OwnerOf(kLast), kShowB);
+    EXPECT_EQ(sets.SetOf({1, 1}), 0u) << "the windows within the bound keep theirs";
+    EXPECT_EQ(sets.SetOf(kShowA), kLast);
+}
+
 TEST(WindowPageSets, TellsTheOwnerOfEachSet) {
     WindowPageSets sets;
     EXPECT_EQ(sets.OwnerOf(0), std::nullopt);
