@@ -678,39 +678,127 @@ std::optional<LessonParts> SplitLesson(const std::vector<const JournalRecord*>& 
     return parts;
 }
 
-// The lesson's records sorted by the page they act on, each view's pages
-// in the order they were made, and where the views stood at its end.
-// Nothing for records of a grown canvas or of the desktop's window, and
-// for turns that name no page (a damaged file's).
+// One view's pages, or one window's desktop pages: the records that act on
+// each, in the order the pages were made, and the page shown at the end.
+struct PagesMade {
+    std::vector<std::vector<const JournalRecord*>> pages = {{}};
+    uint32_t shown = 0;
+
+    bool Untouched() const { return pages.size() == 1 && pages.front().empty(); }
+};
+
+// A record of the desktop's window that changed which sets there are or
+// who owns one; `created`: the set it handed out new, if it did.
+struct WindowChange {
+    const JournalRecord* record;
+    std::optional<size_t> created;
+};
+
+// The lesson's records sorted by the page they act on, and where the views
+// stood at its end. The desktop's pages are those of the window named last
+// (WindowPages::Follow): each set by its number, the first holding also
+// those drawn before any window was named. A record that only names again
+// the window that owns a set changes nothing but which set shows and which
+// was wanted last, so `windows` holds the others alone, and `wanted` the
+// sets owned at the end, wanted last at the back: the set shown, and the
+// order in which a restore hands them on. Nothing for records of a grown
+// canvas, and for turns that name no page (a damaged file's).
 struct PagedLesson {
-    std::array<std::vector<std::vector<const JournalRecord*>>, 3> pages = {{{{}}, {{}}, {{}}}};
-    std::array<uint32_t, 3> shown = {};
+    std::vector<PagesMade> desktops = {PagesMade{}};
+    std::array<PagesMade, 2> boards;
     BoardView view = BoardView::Desktop;
+    std::vector<WindowChange> windows;
+    std::vector<WindowKey> wanted;
     const JournalRecord* exit = nullptr;
+
+    PagesMade& Of(BoardView shown, size_t desktop) {
+        return shown == BoardView::Desktop ? desktops[desktop]
+                                           : boards[static_cast<size_t>(shown) - 1];
+    }
+};
+
+// The sets of the desktop's windows as a replay hands them out: the same
+// calls, on keys alone.
+class WindowsMet {
+public:
+    // Follows `record`'s window; its change, where it made one.
+    std::optional<WindowChange> Follow(const JournalRecord& record) {
+        WindowKey window = WindowKeyOf(record.window);
+        bool owned = false;
+        for (size_t set = 0; set < owners_.Count(); ++set) {
+            owned = owned || owners_.OwnerOf(set) == window;
+        }
+        if (record.kind == RecordKind::WindowAdopts) {
+            owners_.Adopt(window, record.set);
+        }
+        size_t count = owners_.Count();
+        shown_ = owners_.SetOf(window);
+        wanted_.resize(owners_.Count());
+        wanted_[shown_] = ++wants_;
+        if (owned && record.kind == RecordKind::DesktopWindow) {
+            return std::nullopt;
+        }
+        return WindowChange{&record,
+                            count < owners_.Count() ? std::optional(shown_) : std::nullopt};
+    }
+
+    size_t Shown() const { return shown_; }
+    size_t Count() const { return owners_.Count(); }
+
+    // The owners of the sets owned, wanted last at the back.
+    std::vector<WindowKey> Wanted() const {
+        std::vector<size_t> sets;
+        for (size_t set = 0; set < owners_.Count(); ++set) {
+            if (owners_.OwnerOf(set)) {
+                sets.push_back(set);
+            }
+        }
+        std::sort(sets.begin(), sets.end(),
+                  [&](size_t a, size_t b) { return wanted_[a] < wanted_[b]; });
+        std::vector<WindowKey> owners;
+        for (size_t set : sets) {
+            owners.push_back(*owners_.OwnerOf(set));
+        }
+        return owners;
+    }
+
+private:
+    WindowPageSets owners_;
+    std::vector<uint64_t> wanted_;
+    uint64_t wants_ = 0;
+    size_t shown_ = 0;
 };
 
 std::optional<PagedLesson> SplitPages(const std::vector<JournalRecord>& records) {
     PagedLesson lesson;
+    WindowsMet windows;
     for (size_t i = 0; i < records.size(); ++i) {
         const JournalRecord& record = records[i];
-        size_t view = static_cast<size_t>(lesson.view);
-        auto& pages = lesson.pages[view];
-        uint32_t& shown = lesson.shown[view];
+        PagesMade& made = lesson.Of(lesson.view, windows.Shown());
         if (record.kind == RecordKind::CleanExit && i + 1 == records.size()) {
             lesson.exit = &record;
         } else if (IsStep(record.kind) || record.kind == RecordKind::Undo ||
                    record.kind == RecordKind::Redo) {
-            pages[shown].push_back(&record);
+            made.pages[made.shown].push_back(&record);
         } else if (record.kind == RecordKind::ShowView) {
             lesson.view = record.view;
-        } else if (record.kind == RecordKind::PageTurn && record.page < pages.size()) {
-            shown = record.page;
-        } else if (record.kind == RecordKind::NewPage && record.page == pages.size()) {
-            pages.emplace_back();
-            shown = record.page;
+        } else if (record.kind == RecordKind::PageTurn && record.page < made.pages.size()) {
+            made.shown = record.page;
+        } else if (record.kind == RecordKind::NewPage && record.page == made.pages.size()) {
+            made.pages.emplace_back();
+            made.shown = record.page;
+        } else if (record.kind == RecordKind::DesktopWindow ||
+                   record.kind == RecordKind::WindowAdopts) {
+            if (std::optional<WindowChange> change = windows.Follow(record)) {
+                lesson.windows.push_back(*change);
+            }
+            lesson.desktops.resize(std::max<size_t>(windows.Count(), 1));
         } else {
             return std::nullopt;
         }
+    }
+    if (!lesson.windows.empty()) {
+        lesson.wanted = windows.Wanted();
     }
     return lesson;
 }
@@ -824,62 +912,81 @@ void ReplayPage(const LessonParts& parts, History& history, PixelView canvas,
 bool ReplayWholeLesson(const std::vector<JournalRecord>& records, ViewPages& pages,
                        PixelView canvas, ActionPainter& painter, size_t patchBudgetFloor) {
     std::optional<PagedLesson> lesson = SplitPages(records);
-    if (!lesson) {
+    if (!lesson || !lesson->windows.empty()) {
         return false;
     }
     for (BoardView view : {BoardView::Desktop, BoardView::WhiteBoard, BoardView::BlackBoard}) {
-        const auto& made = lesson->pages[static_cast<size_t>(view)];
-        if (made.size() == 1 && made.front().empty()) {
+        const PagesMade& made = lesson->Of(view, 0);
+        if (made.Untouched()) {
             continue;
         }
         pages.ShowView(canvas, painter, view);
-        for (size_t page = 0; page < made.size(); ++page) {
+        for (size_t page = 0; page < made.pages.size(); ++page) {
             if (page > 0 && pages.Add(canvas, painter) != PageTurn::Added) {
                 return true;
             }
-            ReplayPage(*SplitLesson(made[page]), pages.ShownPage(), canvas, painter,
+            ReplayPage(*SplitLesson(made.pages[page]), pages.ShownPage(), canvas, painter,
                        patchBudgetFloor);
         }
-        ReplayRecord(PageRecord(RecordKind::PageTurn, lesson->shown[static_cast<size_t>(view)]),
-                     pages, canvas, painter);
+        ReplayRecord(PageRecord(RecordKind::PageTurn, made.shown), pages, canvas, painter);
     }
     pages.ShowView(canvas, painter, lesson->view);
     return true;
 }
 
-// Each page's steps compacted alone, the pages made again in their order,
-// and each view turned back to the page it showed.
+namespace {
+
+// A view's pages, or a window's, made again on the view shown: each page's
+// steps compacted alone, then a turn back to the page it showed.
+void AppendPages(const PagesMade& made, std::vector<JournalRecord>& compact) {
+    for (size_t page = 0; page < made.pages.size(); ++page) {
+        if (page > 0) {
+            compact.push_back(PageRecord(RecordKind::NewPage, static_cast<uint32_t>(page)));
+        }
+        std::optional<LessonParts> parts = SplitLesson(made.pages[page]);
+        for (const JournalRecord* record : parts->folded) {
+            compact.push_back(*record);
+        }
+        std::vector<JournalRecord> rest = RecordsAfterBase(*parts);
+        compact.insert(compact.end(), rest.begin(), rest.end());
+    }
+    if (made.shown + 1 != made.pages.size()) {
+        compact.push_back(PageRecord(RecordKind::PageTurn, made.shown));
+    }
+}
+
+}  // namespace
+
+// On the desktop, each window's set is made whole as soon as it is handed
+// out, before a later window could close it, and the windows are named in
+// the order they were last wanted; then the boards, and the view shown.
 std::vector<JournalRecord> CompactJournal(const std::vector<JournalRecord>& records) {
     std::optional<PagedLesson> lesson = SplitPages(records);
     if (!lesson) {
         return records;
     }
     std::vector<JournalRecord> compact;
+    // The first set holds the pages drawn before any window was named, and
+    // the first window named takes them.
+    AppendPages(lesson->desktops.front(), compact);
+    for (const WindowChange& change : lesson->windows) {
+        compact.push_back(*change.record);
+        if (change.created && *change.created > 0) {
+            AppendPages(lesson->desktops[*change.created], compact);
+        }
+    }
+    for (const WindowKey& window : lesson->wanted) {
+        compact.push_back(WindowRecord(JournalKeyOf(window)));
+    }
     BoardView shownView = BoardView::Desktop;
-    for (BoardView view : {BoardView::Desktop, BoardView::WhiteBoard, BoardView::BlackBoard}) {
-        const auto& pages = lesson->pages[static_cast<size_t>(view)];
-        uint32_t shown = lesson->shown[static_cast<size_t>(view)];
-        if (pages.size() == 1 && pages.front().empty() && view != lesson->view) {
+    for (BoardView view : {BoardView::WhiteBoard, BoardView::BlackBoard}) {
+        const PagesMade& made = lesson->Of(view, 0);
+        if (made.Untouched()) {
             continue;
         }
-        if (view != shownView) {
-            compact.push_back(ViewRecord(view));
-            shownView = view;
-        }
-        for (size_t page = 0; page < pages.size(); ++page) {
-            if (page > 0) {
-                compact.push_back(PageRecord(RecordKind::NewPage, static_cast<uint32_t>(page)));
-            }
-            std::optional<LessonParts> parts = SplitLesson(pages[page]);
-            for (const JournalRecord* record : parts->folded) {
-                compact.push_back(*record);
-            }
-            std::vector<JournalRecord> rest = RecordsAfterBase(*parts);
-            compact.insert(compact.end(), rest.begin(), rest.end());
-        }
-        if (shown + 1 != pages.size()) {
-            compact.push_back(PageRecord(RecordKind::PageTurn, shown));
-        }
+        compact.push_back(ViewRecord(view));
+        shownView = view;
+        AppendPages(made, compact);
     }
     if (shownView != lesson->view) {
         compact.push_back(ViewRecord(lesson->view));

@@ -226,8 +226,11 @@ bool ReplayWholeLesson(const std::vector<JournalRecord>& records, ViewPages& pag
 // undos with the redos that answered them, and everything beneath a clear,
 // or an erase of all ink that has left the reach of undo, on each page
 // alone; the turns between views and pages become those that make each
-// page once and show each view's page again. Replaying it gives the same
-// pages, shown where they were, each with the same canvas and the same
-// steps back and forward. A journal with records of a grown canvas or of
-// the desktop's window (an adoption too) is kept as it is.
+// page once and show each view's page again; each window's desktop pages
+// likewise, and of the records naming windows only those that hand out or
+// take over a set, then each window owning a set once. Replaying it gives
+// the same pages, shown where they were, each with the same canvas and the
+// same steps back and forward, and the same windows' sets, each owned by
+// the same window and handed on in the same order after a restore. A
+// journal with records of a grown canvas is kept as it is.
 std::vector<JournalRecord> CompactJournal(const std::vector<JournalRecord>& records);

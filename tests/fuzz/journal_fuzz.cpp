@@ -10,8 +10,9 @@
 // journal replayed record by record, and whole, and its compacted journal
 // replayed, give the same views and pages, shown where they were, the same
 // windows' sets, and on every page the same canvas and the same canvases
-// all the way back and forward; cut short anywhere, it reads as torn with
-// every record before the cut.
+// all the way back and forward (every set of the compacted journal's
+// windows as the whole one's, and handed on alike after a restore); cut
+// short anywhere, it reads as torn with every record before the cut.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -245,6 +246,11 @@ void Lesson(FuzzedDataProvider& input) {
     RequireSameSteps(made, replayed);
     RequireSameSteps(made, whole);
     RequireSameSteps(made, compacted);
+    // What the journal cannot hold (windows that closed) aside, the
+    // compacted journal gives every window's set as the whole one does.
+    Require(SameWindowSets(replayed, compacted,
+                           [&] { RequireSamePageSteps(replayed, compacted); }),
+            "the same windows' sets, owners and adoptions after a restore");
 }
 
 }  // namespace

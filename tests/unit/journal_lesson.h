@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "drawing/journal.h"
@@ -231,6 +232,19 @@ public:
     }
     // The lesson came back from a run that ended.
     void Restored() { windows_.Restored(); }
+    // The set `window` would adopt, and the desktop's pages follow `window`
+    // with no record, as a check walks through them; there, with the set
+    // it takes over.
+    std::optional<size_t> OrphanFor(const WindowKey& window) const {
+        return windows_.OrphanFor(window);
+    }
+    void Follow(const WindowKey& window, std::optional<size_t> takes = std::nullopt) {
+        Close();
+        if (takes) {
+            windows_.Adopt(window, *takes);
+        }
+        windows_.Follow(pages_, View(), painter_, window);
+    }
 
     // Makes a record's step again, as the overlay does on coming back.
     void Replay(const JournalRecord& record) {
@@ -324,4 +338,45 @@ void OnEveryPage(JournalLesson& made, JournalLesson& replayed, Check check) {
     }
     made.Show(view, shown[size_t(view)]);
     replayed.Show(view, shown[size_t(view)]);
+}
+
+// Walks both lessons' windows' sets alike, which leaves both changed: the
+// same owner of each set; after a restore with every window gone, the same
+// set adopted by each window met; then every set on the desktop in turn,
+// `check` on every page. False at the first owner or adoption that differs.
+template <typename Check>
+bool SameWindowSets(JournalLesson& a, JournalLesson& b, Check check) {
+    size_t sets = a.Windows().SetCount();
+    if (b.Windows().SetCount() != sets) {
+        return false;
+    }
+    for (size_t set = 0; set < sets; ++set) {
+        if (a.Windows().OwnerOf(set) != b.Windows().OwnerOf(set)) {
+            return false;
+        }
+    }
+    const auto gone = [](const WindowKey&) { return false; };
+    a.Restored();
+    b.Restored();
+    a.Sweep(gone);
+    b.Sweep(gone);
+    // Keys no lesson meets: handles beyond those of a 32-bit platform.
+    uint64_t handle = uint64_t(1) << 40;
+    for (;; ++handle) {
+        std::optional<size_t> adopted = a.OrphanFor({handle, 1});
+        if (adopted != b.OrphanFor({handle, 1})) {
+            return false;
+        }
+        if (!adopted) {
+            break;
+        }
+        a.Follow({handle, 1});
+        b.Follow({handle, 1});
+    }
+    for (size_t set = 0; set < sets; ++set) {
+        a.Follow({++handle, 1}, set);
+        b.Follow({handle, 1}, set);
+        OnEveryPage(a, b, check);
+    }
+    return true;
 }

@@ -261,6 +261,74 @@ TEST(Journal, CompactionKeepsEveryPageAndThePageShown) {
     ExpectSameSteps(made, replayed);
 }
 
+// A lesson over two slide shows in turn, each cleared now and then, and a
+// third whose handle comes back on another program: each show's pages
+// compact alone, so the journal keeps only the steps within undo's reach of
+// each page and the ink since its clear before them, however long the
+// lesson and however often the shows take turns; and a compacted journal
+// compacts to itself.
+TEST(Journal, CompactionKeepsEachWindowsPagesAndHowTheyAreHandedOn) {
+    constexpr WindowKey kShowA = {0x10010, 400}, kShowB = {0x20020, 512};
+    constexpr WindowKey kShowC = {0x30030, 600}, kAfterC = {0x30030, 601};
+    JournalLesson made(kWidth, kHeight);
+    StrokePen pen = {0xFF112233, 2};
+    made.Stroke({{0, 0}, {9, 9}}, pen);
+    made.Beneath(kShowC);
+    made.Stroke({{3, 0}, {3, 29}}, pen);
+    made.NewPage();
+    for (int i = 0; i < 1200; ++i) {
+        made.Beneath(i % 20 < 10 ? kShowA : kShowB);
+        made.Stroke({{i % kWidth, i % kHeight}, {kWidth - 1 - i % kWidth, 3 + i % 5}}, pen);
+        if (i % 7 == 0) {
+            made.Undo();
+        }
+        if (i % 50 == 45) {
+            made.Clear();
+        }
+        if (i == 900) {
+            made.NextPage();
+        }
+    }
+    made.Beneath(kAfterC);
+    made.Stroke({{30, 1}, {1, 25}}, pen);
+    made.Beneath(kShowA);
+    std::vector<JournalRecord> compact = CompactJournal(made.Records());
+    EXPECT_GT(made.Records().size(), 1500u);
+    EXPECT_LT(compact.size(), 4 * History::kDepth);
+    EXPECT_EQ(CompactJournal(compact).size(), compact.size());
+
+    JournalLesson replayed(kWidth, kHeight);
+    replayed.ReplayAll(made.Records());
+    JournalLesson fromCompact(kWidth, kHeight);
+    fromCompact.ReplayAll(compact);
+    ExpectSameSteps(made, fromCompact);
+    EXPECT_TRUE(
+        SameWindowSets(replayed, fromCompact, [&] { ExpectSamePageSteps(replayed, fromCompact); }));
+}
+
+// A file from outside that names a new window in each record, and then
+// turns between them: no more sets than the bound, and its compaction
+// hands them out as the whole journal does, past the bound too.
+TEST(Journal, AJournalOfEndlessWindowsMakesBoundedSets) {
+    JournalLesson made(kWidth, kHeight);
+    for (uint64_t handle = 1; handle <= WindowPageSets::kMaxSets + 300; ++handle) {
+        made.Beneath({handle, 7});
+        if (handle % 97 == 0) {
+            made.Stroke({{int(handle % kWidth), 0}, {0, int(handle % kHeight)}}, {0xFF0000FF, 1});
+        }
+    }
+    for (uint64_t handle = 1; handle <= 400; handle += 3) {
+        made.Beneath({handle * 7 % (WindowPageSets::kMaxSets + 300), 7});
+    }
+    EXPECT_EQ(made.Windows().SetCount(), WindowPageSets::kMaxSets);
+    JournalLesson replayed(kWidth, kHeight);
+    replayed.ReplayAll(made.Records());
+    JournalLesson fromCompact(kWidth, kHeight);
+    fromCompact.ReplayAll(CompactJournal(made.Records()));
+    EXPECT_TRUE(SameWindowSets(replayed, fromCompact,
+                               [&] { ExpectSamePageSteps(replayed, fromCompact); }));
+}
+
 TEST(Journal, CompactionLeavesGrowthAsItIs) {
     JournalLesson made(kWidth, kHeight);
     made.Stroke({{1, 1}, {2, 2}}, {0xFF0000FF, 1});
