@@ -261,24 +261,34 @@ void CALLBACK OnFlushTimer(HWND, UINT, UINT_PTR, DWORD) {
     RunGuarded([] { FlushSoon(); });
 }
 
-// `bytes` become the whole journal through a new file that then takes its
-// place, so a failure part-way leaves the old one whole. The journal is
-// open after, the new one or else the old.
-bool ReplaceJournal(const std::vector<uint8_t>& bytes) {
-    JournalState& journal = Journal();
-    std::wstring fresh = journal.path + L".new";
+// `bytes` become the file at `path` through a new file in its folder that
+// then takes its place, so a failure part-way leaves what was there whole.
+bool WriteInPlaceOf(const std::wstring& path, const std::vector<uint8_t>& bytes) {
+    wchar_t fresh[MAX_PATH];
+    std::wstring folder = FolderOf(path);
+    if (folder.empty() || !GetTempFileNameW(folder.c_str(), L"ztk", 0, fresh)) {
+        return false;
+    }
     bool written = false;
     {
-        FileHandle file(CreateFileW(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+        FileHandle file(CreateFileW(fresh, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
         written = file.Valid() && WriteAll(file.get(), bytes.data(), bytes.size()) &&
                   FlushFileBuffers(file.get());
     }
-    CloseJournalFile();
-    bool replaced = written && MoveFileExW(fresh.c_str(), journal.path.c_str(), kReplace);
-    if (!replaced) {
-        DeleteFileW(fresh.c_str());
+    if (written && MoveFileExW(fresh, path.c_str(), kReplace)) {
+        return true;
     }
+    DeleteFileW(fresh);
+    return false;
+}
+
+// `bytes` become the whole journal as WriteInPlaceOf writes them. The
+// journal is open after, the new one or else the old.
+bool ReplaceJournal(const std::vector<uint8_t>& bytes) {
+    JournalState& journal = Journal();
+    CloseJournalFile();
+    bool replaced = WriteInPlaceOf(journal.path, bytes);
     journal.file = OpenForWriting(journal.path, OPEN_EXISTING);
     LARGE_INTEGER size = {};
     if (journal.file == INVALID_HANDLE_VALUE || !GetFileSizeEx(journal.file, &size) ||
@@ -305,24 +315,24 @@ std::optional<JournalRead> ReadOpenJournal() {
     return read;
 }
 
-// A journal's bytes: the header, then the lesson's records in fewer.
-std::vector<uint8_t> CompactBytes(const JournalRead& read) {
-    std::vector<uint8_t> compact;
-    AppendHeader(compact, read.header);
-    for (const JournalRecord& record : CompactJournal(read.records)) {
-        AppendRecord(compact, record);
-    }
-    return compact;
-}
-
-// The journal becomes these records under this header, written anew.
-void ReplaceJournalWith(const JournalHeader& header, const std::vector<JournalRecord>& records) {
+// A journal's bytes: the header, then the records.
+std::vector<uint8_t> JournalBytes(const JournalHeader& header,
+                                  const std::vector<JournalRecord>& records) {
     std::vector<uint8_t> bytes;
     AppendHeader(bytes, header);
     for (const JournalRecord& record : records) {
         AppendRecord(bytes, record);
     }
-    ReplaceJournal(bytes);
+    return bytes;
+}
+
+std::vector<uint8_t> CompactBytes(const JournalRead& read) {
+    return JournalBytes(read.header, CompactJournal(read.records));
+}
+
+// The journal becomes these records under this header, written anew.
+void ReplaceJournalWith(const JournalHeader& header, const std::vector<JournalRecord>& records) {
+    ReplaceJournal(JournalBytes(header, records));
     Journal().compactAt = std::max(kJournalCompactBytes, 2 * Journal().bytes);
 }
 
@@ -335,28 +345,6 @@ void Compact() {
         ReplaceJournal(compact);
     }
     journal.compactAt = std::max(kJournalCompactBytes, 2 * journal.bytes);
-}
-
-// `bytes` become the file at `path` through a new file in its folder that
-// then takes its place, so a failure part-way leaves what was there whole.
-bool WriteInPlaceOf(const std::wstring& path, const std::vector<uint8_t>& bytes) {
-    wchar_t fresh[MAX_PATH];
-    std::wstring folder = FolderOf(path);
-    if (folder.empty() || !GetTempFileNameW(folder.c_str(), L"ztk", 0, fresh)) {
-        return false;
-    }
-    bool written = false;
-    {
-        FileHandle file(CreateFileW(fresh, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
-        written = file.Valid() && WriteAll(file.get(), bytes.data(), bytes.size()) &&
-                  FlushFileBuffers(file.get());
-    }
-    if (written && MoveFileExW(fresh, path.c_str(), kReplace)) {
-        return true;
-    }
-    DeleteFileW(fresh);
-    return false;
 }
 
 std::wstring NameOf(const std::wstring& path) {

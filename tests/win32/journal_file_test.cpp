@@ -40,12 +40,10 @@ protected:
     }
     void TearDown() override {
         EndJournal();
-        for (const wchar_t* name : {L"\\Zintora.journal", L"\\Zintora.journal.new"}) {
-            std::wstring path = folder_ + name;
-            DeleteFileW(path.c_str());
-            RemoveDirectoryW(path.c_str());
-        }
-        RemoveDirectoryW(folder_.c_str());
+        std::wstring journal = folder_ + L"\\Zintora.journal";
+        DeleteFileW(journal.c_str());
+        // A rewrite that failed left no file of its own behind.
+        EXPECT_TRUE(RemoveDirectoryW(folder_.c_str()));
         gApp.journal = {};
         gApp.canvas = saved_;
     }
@@ -126,13 +124,17 @@ TEST_F(JournalFileTest, PastItsBoundItIsRewrittenCompactlyAndGoesOn) {
 }
 
 TEST_F(JournalFileTest, ARewriteThatFailsLeavesTheJournalWholeAndItGoesOn) {
-    // The new file cannot be made where a folder has its name.
-    std::wstring blocked = gApp.journal.path + L".new";
     std::vector<JournalRecord> lesson = Lesson();
     WriteToJournal(lesson.front());
-    ASSERT_TRUE(CreateDirectoryW(blocked.c_str(), nullptr));
+    // Another program reading the journal, as a backup does, keeps it from
+    // being replaced.
+    HANDLE reader = CreateFileW(gApp.journal.path.c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
     lesson.erase(lesson.begin());
     Write(lesson, 1);
+    CloseHandle(reader);
     JournalRead read = ReadBack();
     ASSERT_EQ(read.status, JournalStatus::Whole);
     EXPECT_EQ(read.records.size(), lesson.size() + 1);
