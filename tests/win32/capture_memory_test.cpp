@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "state/app_state.h"
+#include "stroke_drawing.h"
 #include "capture/capture.h"
 #include "capture_folder.h"
 #include "failing_new.h"
@@ -79,14 +80,7 @@ protected:
     // A brush stroke, as the move handler draws it, shown on the overlay.
     void Draw() {
         StrokePen pen = StrokePenFor(ToolMode::Brush, 4, kReferenceDpi);
-        POINT at = {100, 100};
-        OpenStrokeAction(at);
-        for (POINT to : {POINT{300, 140}, POINT{500, 120}}) {
-            DrawStrokeSegment(gApp.canvas, to, at, pen, nullptr);
-            ExtendStrokeAction(to, pen);
-            at = to;
-        }
-        CloseStrokeAction();
+        DrawStroke({{100, 100}, {300, 140}, {500, 120}}, pen);
         PresentCanvas(overlay_);
         drawn_ = Shown();
     }

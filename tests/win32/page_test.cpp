@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "state/app_state.h"
+#include "stroke_drawing.h"
 #include "base/gdi.h"
 #include "capture/grab.h"
 #include "drawing/page_text.h"
@@ -62,15 +63,11 @@ protected:
 
     void Stroke(LONG y) {
         StrokePen pen = StrokePenFor(ToolMode::Brush, 3, kReferenceDpi);
-        POINT at = {20, y};
-        OpenStrokeAction(at);
+        std::vector<POINT> points = {{20, y}};
         for (LONG x = 30; x < kWidth - 20; x += 10) {
-            POINT to = {x, y + (x / 10) % 7};
-            DrawStrokeSegment(gApp.canvas, to, at, pen, nullptr);
-            ExtendStrokeAction(to, pen);
-            at = to;
+            points.push_back({x, y + (x / 10) % 7});
         }
-        CloseStrokeAction();
+        DrawStroke(points, pen);
     }
 
     static std::wstring NumberText() {
@@ -334,14 +331,7 @@ TEST_F(PageTest, ALessonFromALargerScreenOpensAtTheSamePixelsAndASaveNeverHarmsT
     constexpr int kTall = kHeight + 40;
     ASSERT_TRUE(ResizeCanvasAndHistory(kWide, kTall));
     StrokePen pen = StrokePenFor(ToolMode::Pen, 0, kReferenceDpi);
-    POINT at = {20, 20};
-    OpenStrokeAction(at);
-    for (POINT to : {POINT{100, 60}, POINT{220, 150}}) {
-        DrawStrokeSegment(gApp.canvas, to, at, pen, nullptr);
-        ExtendStrokeAction(to, pen);
-        at = to;
-    }
-    CloseStrokeAction();
+    DrawStroke({{20, 20}, {100, 60}, {220, 150}}, pen);
     const auto* pixels = static_cast<const uint32_t*>(gApp.canvas.bits);
     Picture large(pixels, pixels + size_t(kWide) * size_t(kTall));
     ASSERT_NE(large[size_t(150) * kWide + 220], kStartTintPixel)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "state/app_state.h"
+#include "stroke_drawing.h"
 #include "base/gdi.h"
 #include "capture/grab.h"
 #include "overlay/actions.h"
@@ -77,12 +78,7 @@ protected:
     // A pen stroke across the canvas on row y.
     void Stroke(LONG y) {
         StrokePen pen = StrokePenFor(ToolMode::Pen, 0, kReferenceDpi);
-        POINT at = {10, y};
-        OpenStrokeAction(at);
-        POINT to = {kWidth - 10, y};
-        DrawStrokeSegment(gApp.canvas, to, at, pen, nullptr);
-        ExtendStrokeAction(to, pen);
-        CloseStrokeAction();
+        DrawStroke({{10, y}, {kWidth - 10, y}}, pen);
         PresentCanvas(overlay_);
     }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "state/app_state.h"
+#include "stroke_drawing.h"
 #include "base/gdi.h"
 #include "failing_new.h"
 #include "overlay/canvas.h"
@@ -128,18 +129,15 @@ protected:
     // canvas and over the others, beyond a smaller screen too.
     void Stroke() {
         StrokePen pen = StrokePenFor(ToolMode::Brush, int(Next() % 30), kReferenceDpi);
-        POINT at = {LONG(Next() % unsigned(gApp.canvas.shownWidth)),
-                    LONG(Next() % unsigned(gApp.canvas.shownHeight))};
-        OpenStrokeAction(at);
+        std::vector<POINT> points = {{LONG(Next() % unsigned(gApp.canvas.shownWidth)),
+                                      LONG(Next() % unsigned(gApp.canvas.shownHeight))}};
         for (int i = 0; i < 12; ++i) {
-            POINT to = {std::clamp<LONG>(at.x + LONG(Next() % 25) - 12, -5, kWidth + 5),
-                        std::clamp<LONG>(at.y + LONG(Next() % 25) - 12, -5, kHeight + 5)};
-            std::optional<RECT> cut = ShownCut();
-            DrawStrokeSegment(gApp.canvas, to, at, pen, cut ? &*cut : nullptr);
-            ExtendStrokeAction(to, pen);
-            at = to;
+            POINT at = points.back();
+            points.push_back({std::clamp<LONG>(at.x + LONG(Next() % 25) - 12, -5, kWidth + 5),
+                              std::clamp<LONG>(at.y + LONG(Next() % 25) - 12, -5, kHeight + 5)});
         }
-        CloseStrokeAction();
+        std::optional<RECT> cut = ShownCut();
+        DrawStroke(points, pen, cut ? &*cut : nullptr);
     }
 
     // A shape as the handlers draw it: opened at the press, dragged about,
