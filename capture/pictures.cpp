@@ -7,6 +7,7 @@
 #include "base/folder_browser.h"
 #include "base/gdi.h"
 #include "base/guarded.h"
+#include "base/temporary_file.h"
 #include "capture/folder.h"
 #include "capture/grab.h"
 #include "capture/naming.h"
@@ -16,32 +17,6 @@
 namespace {
 
 constexpr const wchar_t* kTitle = L"导出图片";
-
-// A file a folder has made to write a picture into, deleted unless it was
-// moved into place.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(const std::wstring& folder) {
-        wchar_t path[MAX_PATH] = {};
-        if (GetTempFileNameW(folder.c_str(), L"zt", 0, path)) {
-            path_ = path;
-        }
-    }
-    ~TemporaryFile() {
-        if (!path_.empty()) {
-            DeleteFileW(path_.c_str());
-        }
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    bool Made() const { return !path_.empty(); }
-    const wchar_t* Path() const { return path_.c_str(); }
-    void Kept() { path_.clear(); }
-
-private:
-    std::wstring path_;
-};
 
 ExportTime Now() {
     SYSTEMTIME now;

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "base/guarded.h"
+#include "base/temporary_file.h"
 #include "state/app_state.h"
 
 namespace {
@@ -264,23 +265,26 @@ void CALLBACK OnFlushTimer(HWND, UINT, UINT_PTR, DWORD) {
 // `bytes` become the file at `path` through a new file in its folder that
 // then takes its place, so a failure part-way leaves what was there whole.
 bool WriteInPlaceOf(const std::wstring& path, const std::vector<uint8_t>& bytes) {
-    wchar_t fresh[MAX_PATH];
     std::wstring folder = FolderOf(path);
-    if (folder.empty() || !GetTempFileNameW(folder.c_str(), L"ztk", 0, fresh)) {
+    if (folder.empty()) {
+        return false;
+    }
+    TemporaryFile fresh(folder);
+    if (!fresh.Made()) {
         return false;
     }
     bool written = false;
     {
-        FileHandle file(CreateFileW(fresh, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+        FileHandle file(CreateFileW(fresh.Path(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
         written = file.Valid() && WriteAll(file.get(), bytes.data(), bytes.size()) &&
                   FlushFileBuffers(file.get());
     }
-    if (written && MoveFileExW(fresh, path.c_str(), kReplace)) {
-        return true;
+    if (!written || !MoveFileExW(fresh.Path(), path.c_str(), kReplace)) {
+        return false;
     }
-    DeleteFileW(fresh);
-    return false;
+    fresh.Kept();
+    return true;
 }
 
 // `bytes` become the whole journal as WriteInPlaceOf writes them. The
