@@ -127,12 +127,17 @@ tally "resources" "$logs/resources.log"
 
 # The Win32 tests need a display and a prefix of their own. Without a sound
 # card Wine's ALSA driver spends about two seconds failing at every click
-# sound of a toolbar command; the tests send many, and hear none.
+# sound of a toolbar command; the tests send many, and hear none. The
+# end-to-end tests' least window manager spares Wine its 2 s wait on every
+# hide of a window with a caption: 2 minutes of the stage's 2.5.
 work=$(mktemp -d /tmp/zintora-win32-XXXXXX)
 display=":$((70 + RANDOM % 100))"
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 1 100); do DISPLAY=$display xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
+DISPLAY=$display /usr/bin/python3 tests/e2e/statewm.py > "$work/wm.out" 2> "$logs/win32-wm.log" &
+wm=$!
+for _ in $(seq 1 100); do grep -q ready "$work/wm.out" 2> /dev/null && break; sleep 0.1; done
 (
     export DISPLAY=$display WINEPREFIX="$work/prefix" WINEDEBUG=-all LC_ALL=zh_CN.UTF-8 \
         WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv=d"
@@ -141,7 +146,7 @@ for _ in $(seq 1 100); do DISPLAY=$display xdpyinfo > /dev/null 2>&1 && break; s
     gtest_line timeout 300 wine build/win/tests/win32/win32_tests.exe
     wineserver -k
 ) > "$logs/win32.log" 2>&1
-kill "$xvfb" 2> /dev/null
+kill "$wm" "$xvfb" 2> /dev/null
 rm -rf "$work"
 tally "Win32 tests under Wine" "$logs/win32.log"
 
