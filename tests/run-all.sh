@@ -150,16 +150,15 @@ kill "$wm" "$xvfb" 2> /dev/null
 rm -rf "$work"
 tally "Win32 tests under Wine" "$logs/win32.log"
 
-timeout 1500 /usr/bin/python3 -m pytest tests/e2e -v --durations=20 --exe "$exe" \
-    --probe "$top/build/win/tests/e2e/probe.exe" > "$logs/e2e.log" 2>&1
-tally "end-to-end under Wine" "$logs/e2e.log"
-
 # The tests marked wine10 again, under Wine 10 in a Debian 13 root: Wine 10
 # scales a program that does not declare DPI awareness as Windows does,
 # which Wine 8 cannot show. The root outlives the run (/var/lib/zintora).
+# Both runs mostly wait on Wine and the X server (about an eighth of the
+# two cores between them), so they run side by side, each on displays,
+# prefixes and an artefacts folder of its own.
 wine10() {
     local rc
-    wait "$wine10_root" || {
+    [ "$1" -eq 0 ] || {
         tail -n 40 "$logs/setup-wine10.log"
         echo "0 passed, 1 failed (setup-wine10.sh, log: $logs/setup-wine10.log)"
         return
@@ -167,12 +166,21 @@ wine10() {
     # A last-failed cache of its own, apart from the Wine 8 run's.
     timeout 600 sh tools/wine10.sh /usr/bin/python3 -m pytest tests/e2e -v -m wine10 \
         -o cache_dir=../../build/e2e-pytest-cache-wine10 \
+        --results "/tmp/zintora-e2e/wine10-$(date +%Y%m%d-%H%M%S)" \
         --exe "$exe" --probe "$top/build/win/tests/e2e/probe.exe"
     rc=$?
     # 5: no test selected, so nothing ran under Wine 10.
     [ "$rc" -ne 5 ] || echo "0 passed, 1 failed (no test marked wine10)"
 }
-wine10 > "$logs/e2e-wine10.log" 2>&1
+wait "$wine10_root"
+wine10 $? > "$logs/e2e-wine10.log" 2>&1 &
+wine10_run=$!
+
+timeout 1500 /usr/bin/python3 -m pytest tests/e2e -v --durations=20 --exe "$exe" \
+    --probe "$top/build/win/tests/e2e/probe.exe" > "$logs/e2e.log" 2>&1
+tally "end-to-end under Wine" "$logs/e2e.log"
+
+wait "$wine10_run"
 tally "end-to-end under Wine 10" "$logs/e2e-wine10.log"
 
 # The run command without a display, as a new user runs it: the screenshot
