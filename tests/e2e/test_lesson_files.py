@@ -92,6 +92,48 @@ def test_a_saved_lesson_opens_as_it_was_and_the_ink_it_replaces_is_the_last_less
         _screen_equals(s, later, 'the ink before the opening back as the last lesson')
 
 
+def test_a_lesson_over_two_slide_shows_opens_with_each_shows_own_ink(s):
+    """The saved lesson is the journal compacted, each show's pages alone:
+    opened again, each show beneath has its own ink back, and what was
+    drawn after the save is gone."""
+    from test_commands import draw_line
+    from test_slides import ONE, TWO, inked, pass_through, wait_ink
+    later = 560
+    files = s.workdir('lessons')
+    saved = os.path.join(files, 'shows.ztink')
+    first = s.slides()
+    second = s.slides()
+    app, bar = start(s, config(('autosave', '0'), ('quitsave', '0')))
+    with app:
+
+        def beneath(show, shown, hidden, what):
+            pass_through(s, app, Bar(s, app), True)
+            s.probe.lower_window(show.hwnd)
+            pass_through(s, app, Bar(s, app), False)
+            wait_ink(s, shown, hidden, what)
+
+        _step(s, app, lambda: draw_line(s, ONE), "the second show's stroke")
+        beneath(second, [], [ONE], "the first show without the second's ink")
+        _step(s, app, lambda: draw_line(s, TWO), "the first show's stroke")
+        # Back and forth again: turns between shows already met, which the
+        # saved lesson needs no more.
+        beneath(first, [ONE], [TWO], "the second show's own ink")
+        beneath(second, [TWO], [ONE], "the first show's own ink")
+        beneath(first, [ONE], [TWO], "the second show's own ink again")
+
+        _through_file_dialog(s, app, 's', '保存墨迹', saved)
+        zt.wait_for(lambda: os.path.exists(saved), 10, what='the lesson file written')
+        _step(s, app, lambda: draw_line(s, later), 'a stroke after the save')
+
+        _through_file_dialog(s, app, 'o', '打开墨迹', saved)
+        s.move(700, 650)
+        wait_ink(s, [ONE], [TWO, later], "the second show's ink as saved")
+        s.screenshot('the-second-shows-ink-opened')
+        beneath(second, [TWO], [ONE, later], "the first show's ink as saved")
+        s.screenshot('the-first-shows-ink-opened')
+        assert not inked(s, later)
+
+
 def test_a_file_that_is_no_lesson_is_refused_with_a_message_and_nothing_changes(s):
     files = s.workdir('lessons')
     bad = os.path.join(files, 'notes.ztink')
