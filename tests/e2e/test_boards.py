@@ -46,6 +46,9 @@ def _start_and_ink(s, quitsave):
     app, bar = start(s, config(('autosave', '0'), ('quitsave', quitsave), path=win_folder))
     overlay = app.overlay().hwnd
     s.move(700, 600)
+    # The overlay is up once its tint is on the screen: the first start in
+    # a fresh Wine prefix can show it well after its window exists.
+    zt.wait_for(lambda: s.probe.pixel(*FREE) == TINT, 10, what='the tint on the screen')
     _line(s, 200, 'a stroke on the desktop')
     _active(s, overlay, 'the overlay after a stroke')
     return folder, app, bar, overlay
