@@ -79,11 +79,17 @@ bool MakeLayers() {
 }
 
 // Wakes the fade when its look next changes by itself; no timer while a
-// stroke is open or once nothing shows, so the program is idle then.
+// stroke is open or once nothing shows, so the program is idle then. The
+// fade may end between a step's present and this look, and then no step
+// is left to take the laser out: it goes now, or its last faint step
+// would stay on the screen.
 void ScheduleFade(HWND overlay) {
     LaserLook look = Laser().fade.At(GetTickCount());
     if (look.wakeInMs < 0) {
         KillTimer(overlay, kLaserTimer);
+        if (look.alpha == 0) {
+            LeaveLaserOut(overlay);
+        }
         return;
     }
     SetTimer(overlay, kLaserTimer, UINT(std::max(look.wakeInMs, 1)), nullptr);
