@@ -103,11 +103,20 @@ class Bar:
         raise AssertionError('toolbar has no button %d' % cid)
 
     def bring_in(self):
-        """Pulls it in from the strip if out, then rests on its caption."""
+        """Pulls it in from the strip if out, then rests on its caption. A
+        pull that met it still sliding out, as after a dialog closes, is
+        made once more from away from the strip."""
         top = self.rect()[1]
-        if self.rect()[0] != self.home_x:
-            self.s.move(self.s.width - 2, top + 10)
-        zt.wait_for(lambda: self.rect()[0] == self.home_x, 5, what='toolbar in place')
+        for last in (False, True):
+            if self.rect()[0] != self.home_x:
+                self.s.move(self.s.width - 2, top + 10)
+            try:
+                zt.wait_for(lambda: self.rect()[0] == self.home_x, 5, what='toolbar in place')
+                break
+            except AssertionError:
+                if last:
+                    raise
+                self.s.move(self.s.width // 2, top - 100)
         self.s.move(self.home_x + 100, top + 10)
         time.sleep(BAR_REST)
 
